@@ -1,0 +1,49 @@
+// The frame cycle and the window's reshape handling.
+#include "app/shell.h"
+#include "app/state.h"
+#include "engine/world.h"
+#include "view/view.h"
+
+#include <GL/glut.h>
+
+#include <algorithm>
+
+void onDisplay() {
+    if (state.restorePending) {
+        restoreWorld();  // a reshape may have destroyed the back buffer
+        state.restorePending = false;
+    }
+    if (state.running) {
+        stepGeneration();
+    } else if (state.snapshotStale) {
+        refreshSnapshot();
+        state.snapshotStale = false;
+    }
+    glDrawBuffer(GL_FRONT);
+    drawView();
+    if (state.showInfo)
+        drawInfo();
+    glFinish();
+}
+
+void onReshape(int width, int height) {
+    // A minimised window may report 0; an empty ortho box is a GL error.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, std::max(width, 1), 0.0, std::max(height, 1), -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glViewport(0, 0, width, height);
+    state.windowWidth = width;
+    state.windowHeight = height;
+    // Every reshape centres the world again and drops any panning.
+    state.offsetX = float(width / 2 - state.worldWidth / 2);
+    state.offsetY = float(height / 2 - state.worldHeight / 2);
+    if (state.firstReshape)
+        state.firstReshape = false;
+    else
+        state.restorePending = true;
+}
+
+void onIdle() {
+    glutPostRedisplay();
+}

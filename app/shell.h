@@ -1,0 +1,25 @@
+// The application shell: command line, window, start-up and the frame cycle.
+#pragma once
+
+// Smallest and largest world side the command line accepts before the GL
+// limits are known; the window is created at the world size.
+constexpr int smallestWorldSide = 1;
+constexpr int largestWorldSide = 16384;
+
+// Reads "-size W H" (window follows the world, zoom 1) and the pattern path
+// (the last other argument) from what GLUT left of the command line.
+void parseArguments(int argc, char** argv);
+
+// Clamps the world to [smallestWorldSide, maxSide] in both directions; when
+// anything changed, prints one line on stderr and lets the window follow.
+// Returns true when the size changed.
+bool limitWorldSize(int maxSide);
+
+// Creates the window with an RGBA, double-buffered, alpha and stencil visual,
+// registers the callbacks, and puts the first generation into the world.
+void initWindow();
+
+// GLUT callbacks of the frame.
+void onDisplay();
+void onReshape(int width, int height);
+void onIdle();

@@ -1,0 +1,78 @@
+// The one set of program state, shared by every part of Tessel.
+//
+// Coordinates: the world, the back buffer and GL window coordinates have y
+// growing upward; pointer positions from the window system have y growing
+// downward. Cell (x, y) of the world is back-buffer pixel (x, y).
+#pragma once
+
+#include <GL/gl.h>
+
+#include <string>
+
+// A cell position or offset in cells, origin at the lower-left corner.
+struct Cell {
+    int x;
+    int y;
+};
+
+// A point in floating-point units (world units or window pixels).
+struct Point {
+    float x;
+    float y;
+};
+
+// Every variable lives for the whole run. The start values here are the
+// program's start values; `state = ProgramState{}` restores all of them.
+struct ProgramState {
+    int windowWidth = 512;        // pixels, current window size
+    int windowHeight = 512;       // pixels
+    int worldWidth = 256;         // cells; the world is the back buffer's lower-left corner
+    int worldHeight = 256;        // cells
+    float zoom = 2.0f;            // pixels per cell in the orthographic view
+    float rotation = 0.0f;        // degrees about the screen normal, both view modes
+    float offsetX = 0.0f;         // window pixels: the world origin at zoom 1, rotation 0
+    float offsetY = 0.0f;         // window pixels
+    float pivotX = 0.0f;          // world units: centre of zoom and rotation, set by each orthographic frame
+    float pivotY = 0.0f;          // world units
+    bool perspective = false;     // view mode: false orthographic, true perspective
+    float cameraX = 0.0f;         // perspective camera shift
+    float cameraY = 0.0f;
+    float cameraZ = -200.0f;      // perspective camera distance (translation along z)
+    float tilt = -60.0f;          // degrees, perspective tilt about the x axis
+    GLenum cellFilter = GL_NEAREST;  // GL_NEAREST "Square" cells, GL_LINEAR "Blobby" cells
+    bool showGrid = true;         // grid lines when zoomed in far enough
+    bool showInfo = false;        // generation and rate overlay
+    bool running = false;         // a generation is computed in every frame
+    bool wrapEdges = false;       // edge mode: false "Die", true "Wrap around"
+    int generation = 0;           // generation counter; the picture shows generation - 1
+    int rateBaseGeneration = 0;   // generation at the last rate reset
+    int rateBaseTime = 0;         // milliseconds of GLUT elapsed time at the last rate reset
+    bool snapshotStale = false;   // the world was changed outside a step
+    bool restorePending = false;  // the window was reshaped; redraw the world from the snapshot
+    bool firstReshape = true;     // the next reshape must not request a restore
+    int toolMode = 0;             // mouse tool: 0 Move, 1 Draw, 2 Erase, 3 Toggle cell
+    int dragButtons = 0;          // gesture bits: 1 pan, 2 zoom, 1 and 2 rotate, 4 nothing
+    int lastMouseX = 0;           // window pixels, y down: last pointer position seen
+    int lastMouseY = 0;
+    int lastCellX = 0;            // cells: last cell reached by the drawing tools
+    int lastCellY = 0;
+    std::string patternPath;      // pattern file from the command line; empty for none
+};
+
+extern ProgramState state;
+
+// Written into the back buffer; only the alpha carries the cell state.
+constexpr GLfloat liveColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr GLfloat deadColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+// Live cells in the view: green.
+constexpr GLfloat cellColor[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+// Grid lines and the world border.
+constexpr GLfloat gridColor[3] = {0.5f, 0.5f, 0.5f};
+// Overlay text.
+constexpr GLfloat textColor[3] = {1.0f, 1.0f, 1.0f};
+
+// The start pattern, an R-pentomino, y upward.
+constexpr Cell seedPattern[] = {{1, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}};
+constexpr int seedPatternLength = sizeof seedPattern / sizeof seedPattern[0];
+
+constexpr const char* windowTitle = "Tessel v1.0";

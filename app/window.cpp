@@ -1,0 +1,72 @@
+// Start-up: the window, its visual, the callbacks and the first content.
+#include "app/shell.h"
+#include "app/state.h"
+#include "engine/world.h"
+
+#include <GL/glut.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+// The world must fit a texture and a viewport of this implementation.
+static int largestSupportedSide() {
+    GLint textureSize = 0;
+    GLint viewportDims[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportDims);
+    return std::min({int(textureSize), int(viewportDims[0]), int(viewportDims[1]),
+                     largestWorldSide});
+}
+
+static void requireWorldPlanes() {
+    if (glutGet(GLUT_WINDOW_ALPHA_SIZE) > 0 && glutGet(GLUT_WINDOW_STENCIL_SIZE) >= 4)
+        return;
+    std::fprintf(stderr, "tessel: the display offers no visual with alpha and stencil planes\n");
+    std::exit(EXIT_FAILURE);
+}
+
+static void createWindow() {
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_STENCIL);
+    glutInitWindowSize(state.windowWidth, state.windowHeight);
+    glutCreateWindow(windowTitle);
+    requireWorldPlanes();
+    if (limitWorldSize(largestSupportedSide()))
+        glutReshapeWindow(state.windowWidth, state.windowHeight);
+}
+
+static void registerCallbacks() {
+    glutDisplayFunc(onDisplay);
+    glutReshapeFunc(onReshape);
+}
+
+static void setInitialGlState() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearStencil(0);
+    // Single alpha bytes are read back tightly packed.
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
+static void putFirstContent() {
+    plantSeed(seedPattern, seedPatternLength, state.worldWidth / 2, state.worldHeight / 2);
+}
+
+void initWindow() {
+    createWindow();
+    registerCallbacks();
+    setInitialGlState();
+    clearWorld();
+    onReshape(state.windowWidth, state.windowHeight);
+    // The reshape the window system sends when the window is first shown
+    // must not restore the world either.
+    state.firstReshape = true;
+    putFirstContent();
+    // Copies the first content into the snapshot: the view shows it as
+    // generation 0 while the back buffer holds generation 1.
+    stepGeneration();
+    state.rateBaseTime = glutGet(GLUT_ELAPSED_TIME);
+}

@@ -1,0 +1,80 @@
+// One generation of B3/S23 on the graphics card. The snapshot drawn eight
+// times, shifted one cell in every direction, raises the stencil of each
+// pixel once per live neighbour; two stencil-tested passes then write the
+// births and the deaths into the alpha of the back buffer.
+#include "engine/world.h"
+
+#include <GL/glu.h>
+
+#include <cstdio>
+
+static void clearWorldStencil() {
+    glScissor(0, 0, state.worldWidth, state.worldHeight);
+    glEnable(GL_SCISSOR_TEST);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+static void copyWorldToSnapshot() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 0, 0, state.worldWidth, state.worldHeight, 0);
+}
+
+// Afterwards the stencil of every world pixel holds its live neighbours, 0 to 8.
+static void countNeighbours() {
+    // GL_REPLACE stays set for good: the restore and the view rely on it.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_TEXTURE_2D);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glEnable(GL_ALPHA_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
+    glDisable(GL_DEPTH_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 255);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glEnable(GL_STENCIL_TEST);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0)
+                drawWorldQuad(dx, dy);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+}
+
+// Count 3 becomes alive and drops to 2; then everything not at 2 dies, so a
+// cell lives on with 3 neighbours, or with 2 when it was alive.
+static void writeBirthsAndDeaths() {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glStencilFunc(GL_EQUAL, 3, 255);
+    glStencilOp(GL_KEEP, GL_DECR, GL_DECR);
+    glEnable(GL_STENCIL_TEST);
+    glColor4fv(liveColor);
+    drawWorldQuad(0, 0);
+    glStencilFunc(GL_NOTEQUAL, 2, 255);
+    glColor4fv(deadColor);
+    drawWorldQuad(0, 0);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void stepGeneration() {
+    glReadBuffer(GL_BACK);
+    glDrawBuffer(GL_BACK);
+    clearWorldStencil();
+    copyWorldToSnapshot();
+    countNeighbours();
+    writeBirthsAndDeaths();
+    reportGlErrors("OpenGL error: ");
+    state.generation += 1;
+}
+
+void reportGlErrors(const char* label) {
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+        std::fprintf(stderr, "%s: error - %s\n", label,
+                     reinterpret_cast<const char*>(gluErrorString(error)));
+}

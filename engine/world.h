@@ -1,0 +1,41 @@
+// The Life engine. The world is the lower-left worldWidth x worldHeight
+// pixels of the back buffer, one cell per pixel, alive where alpha is
+// non-zero. The snapshot is the bound 2D texture: a GL_ALPHA copy of the
+// world, one generation behind the back buffer while stepping.
+#pragma once
+
+#include "app/state.h"
+
+// Empties the whole back buffer and resets the generation and the rate base.
+void clearWorld();
+
+// Writes one cell; cells outside the world are ignored.
+void setCell(int x, int y, bool alive);
+
+// Writes a GL line of cells from (x0, y0) to (x1, y1); GL clips it.
+void drawStroke(int x0, int y0, int x1, int y1, bool alive);
+
+// Reads one cell back from the back buffer.
+bool readCell(int x, int y);
+
+// Adds `count` live cells at unseeded pseudo-random places; existing cells stay.
+void scatterCells(int count);
+
+// Plants the listed cells with their origin at (x0, y0).
+void plantSeed(const Cell* cells, int length, int x0, int y0);
+
+// Copies the world region of the back buffer into the snapshot.
+void refreshSnapshot();
+
+// Draws the snapshot back over the world region of the back buffer.
+void restoreWorld();
+
+// One world-sized textured quad shifted by (dx, dy) cells, dead or wrapped
+// at the edges as wrapEdges says.
+void drawWorldQuad(int dx, int dy);
+
+// Computes one generation of B3/S23 by counting neighbours in the stencil.
+void stepGeneration();
+
+// Drains GL's error queue, one "%s: error - %s" line per error on stderr.
+void reportGlErrors(const char* label);

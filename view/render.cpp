@@ -1,0 +1,129 @@
+// Rendering of the snapshot into the front buffer, grid, border and overlay.
+#include "view/view.h"
+#include "engine/world.h"
+
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <cstdio>
+
+// The world as a plane centred on the origin, turned about its normal,
+// tilted back and seen by a camera `cameraZ` away.
+static void pushPerspectiveTransform() {
+    const double aspect = state.windowHeight > 0 && state.windowWidth > 0
+                              ? double(state.windowWidth) / state.windowHeight
+                              : 1.0;  // a minimised window has no shape to keep
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(60.0, aspect, 1.0, 1500.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(state.cameraX, state.cameraY, state.cameraZ);
+    glRotatef(state.tilt, 1.0f, 0.0f, 0.0f);
+    glRotatef(state.rotation, 0.0f, 0.0f, 1.0f);
+    glTranslatef(-(state.worldWidth / 2), -(state.worldHeight / 2), 0.0f);
+}
+
+// Zoom and rotation act about the window centre; the pivot is kept for
+// windowToCell.
+static void pushOrthographicTransform() {
+    state.pivotX = state.windowWidth / 2 - state.offsetX;
+    state.pivotY = state.windowHeight / 2 - state.offsetY;
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(state.offsetX, state.offsetY, 0.0f);
+    glTranslatef(state.pivotX, state.pivotY, 0.0f);
+    glScalef(state.zoom, state.zoom, 0.0f);
+    glRotatef(state.rotation, 0.0f, 0.0f, 1.0f);
+    glTranslatef(-state.pivotX, -state.pivotY, 0.0f);
+}
+
+static void popViewTransform() {
+    glPopMatrix();
+    if (state.perspective) {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    }
+}
+
+// Only live cells pass the alpha test; with GL_LINEAR the cut through the
+// interpolated alpha gives rounded, merging cells.
+static void drawCells() {
+    glEnable(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, state.cellFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, state.cellFilter);
+    glAlphaFunc(GL_GREATER, 0.3f);
+    glEnable(GL_ALPHA_TEST);
+    glColor4fv(cellColor);
+    drawWorldQuad(0, 0);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+}
+
+void drawView() {
+    glDrawBuffer(GL_FRONT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (state.perspective)
+        pushPerspectiveTransform();
+    else
+        pushOrthographicTransform();
+    drawCells();
+    glColor3fv(gridColor);
+    if (state.zoom >= 8.0f && state.showGrid && !state.perspective)
+        drawGrid(0, 0, state.worldWidth, state.worldHeight);
+    else
+        drawBorder();
+    popViewTransform();
+}
+
+void drawGrid(int x0, int y0, int x1, int y1) {
+    glBegin(GL_LINES);
+    for (int x = x0; x <= x1; ++x) {
+        glVertex2i(x, y0);
+        glVertex2i(x, y1);
+    }
+    for (int y = y0; y <= y1; ++y) {
+        glVertex2i(x0, y);
+        glVertex2i(x1, y);
+    }
+    glEnd();
+}
+
+void drawBorder() {
+    glBegin(GL_LINE_LOOP);
+    glVertex2i(0, 0);
+    glVertex2i(state.worldWidth, 0);
+    glVertex2i(state.worldWidth, state.worldHeight);
+    glVertex2i(0, state.worldHeight);
+    glEnd();
+}
+
+// Generations per second since the rate base, 0 when no time has passed.
+static float generationRate(int now) {
+    if (now == state.rateBaseTime)
+        return 0.0f;
+    return float((state.generation - state.rateBaseGeneration) * 1000.0 /
+                 (now - state.rateBaseTime));
+}
+
+// Draws into the buffer drawView left selected, the front one. The
+// modelview is the identity and the projection the reshape's, so (5, 5)
+// is five pixels from the lower-left corner.
+void drawInfo() {
+    char text[256];
+    std::snprintf(text, sizeof text, "gen: %d  fps: %.2f", state.generation - 1,
+                  generationRate(glutGet(GLUT_ELAPSED_TIME)));
+    glColor3fv(textColor);
+    drawText(5, 5, text);
+}
+
+void drawText(int x, int y, const char* text) {
+    glRasterPos2i(x, y);
+    for (const char* c = text; *c != '\0'; ++c)
+        glutBitmapCharacter(GLUT_BITMAP_9_BY_15, static_cast<unsigned char>(*c));
+}

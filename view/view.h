@@ -1,0 +1,30 @@
+// The view: the snapshot drawn into the front buffer, the overlay, and the
+// mapping between pointer positions and cells.
+#pragma once
+
+#include "app/state.h"
+
+// Renders the snapshot into the front buffer in the current view mode.
+void drawView();
+
+// Grid lines on every cell edge from (x0, y0) to (x1, y1), in world units.
+void drawGrid(int x0, int y0, int x1, int y1);
+
+// The outline of the world.
+void drawBorder();
+
+// The "gen: %d  fps: %.2f" overlay in the lower-left corner.
+void drawInfo();
+
+// Bitmap text with its baseline start at window pixel (x, y).
+void drawText(int x, int y, const char* text);
+
+// The cell under a pointer position (y down) in the orthographic mapping.
+// Gives (-1, -1), a cell outside every world, where no cell is defined.
+Cell windowToCell(int mx, int my);
+
+// Turns (x, y) counter-clockwise by `angle` degrees.
+Point rotatePoint(float angle, float x, float y);
+
+// Moves the picture by zoom * (dx, dy) pixels in screen directions.
+void panView(float dx, float dy);
