@@ -21,8 +21,10 @@ static int truncateToCell(float position) {
 Cell windowToCell(int mx, int my) {
     if (!(state.zoom > 0.0f))
         return {-1, -1};
-    const float fx = (mx - state.offsetX - state.pivotX) / state.zoom;
-    const float fy = ((state.windowHeight - my) - state.offsetY - state.pivotY) / state.zoom;
+    // The pointer stands for the centre of its pixel: row my from the top is
+    // GL row windowHeight - 1 - my, whose centre lies half a pixel above it.
+    const float fx = (mx + 0.5f - state.offsetX - state.pivotX) / state.zoom;
+    const float fy = ((state.windowHeight - my) - 0.5f - state.offsetY - state.pivotY) / state.zoom;
     const Point p = rotatePoint(-state.rotation, fx, fy);
     return {truncateToCell(p.x + state.pivotX), truncateToCell(p.y + state.pivotY)};
 }

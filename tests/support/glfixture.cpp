@@ -1,0 +1,169 @@
+#include "tests/support/glfixture.h"
+
+#include "app/shell.h"
+#include "engine/world.h"
+
+#include <GL/freeglut.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Pumps GLUT until `done` holds or `milliseconds` have passed.
+template <typename Condition>
+bool pumpUntil(Condition done, int milliseconds) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        if (Clock::now() > deadline)
+            return false;
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool windowHasSize(int width, int height) {
+    return glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height;
+}
+
+StartUpRecord record;
+
+}  // namespace
+
+const StartUpRecord& startUpRecord() {
+    openTestWindow();
+    return record;
+}
+
+void openTestWindow() {
+    static bool opened = false;
+    if (opened)
+        return;
+    opened = true;
+    static char name[] = "tessel-tests";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    glutInit(&argc, argv);
+    parseArguments(argc, argv);
+    initWindow();
+    record.stateAfterInit = state;
+    // The reshape the window system sends once the window is shown.
+    if (!pumpUntil([] { return !state.firstReshape; }, 5000))
+        std::fprintf(stderr, "test window: no reshape notification arrived\n");
+    pumpEvents(100);
+    record.stateAfterShowing = state;
+    record.world = readWorld();
+    record.snapshot = readSnapshot();
+}
+
+void pumpEvents(int milliseconds) {
+    pumpUntil([] { return false; }, milliseconds);
+    glutMainLoopEvent();
+}
+
+void resizeWindow(int width, int height) {
+    if (windowHasSize(width, height))
+        return;
+    glutReshapeWindow(width, height);
+    if (!pumpUntil([&] { return windowHasSize(width, height) && state.windowWidth == width &&
+                                state.windowHeight == height; },
+                   5000))
+        ADD_FAILURE() << "the window did not take the size " << width << " x " << height;
+    pumpEvents(20);
+}
+
+void resetProgram(int worldWidth, int worldHeight, int windowWidth, int windowHeight) {
+    resizeWindow(windowWidth, windowHeight);
+    glutIdleFunc(nullptr);
+    state = ProgramState{};
+    state.worldWidth = worldWidth;
+    state.worldHeight = worldHeight;
+    onReshape(windowWidth, windowHeight);  // first reshape: centres, no restore
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    clearWorld();
+    refreshSnapshot();
+    reportGlErrors("test reset");
+}
+
+Cells readWorld() {
+    Cells cells(size_t(state.worldWidth) * state.worldHeight);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, state.worldWidth, state.worldHeight, GL_ALPHA, GL_UNSIGNED_BYTE,
+                 cells.data());
+    for (auto& cell : cells)
+        cell = cell != 0;
+    return cells;
+}
+
+Cells readSnapshot(int* width, int* height) {
+    GLint w = 0;
+    GLint h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    Cells cells(size_t(w) * h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, cells.data());
+    for (auto& cell : cells)
+        cell = cell != 0;
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return cells;
+}
+
+void writeWorld(const Cells& cells) {
+    Cells alpha(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i)
+        alpha[i] = cells[i] ? 255 : 0;
+    glDrawBuffer(GL_BACK);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPushMatrix();
+    glLoadIdentity();
+    glRasterPos2i(0, 0);
+    glDrawPixels(state.worldWidth, state.worldHeight, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+    glPopMatrix();
+}
+
+bool Picture::isGrey(int x, int y) const {
+    const unsigned char* p = at(x, y);
+    auto half = [](unsigned char c) { return c >= 126 && c <= 129; };
+    return half(p[0]) && half(p[1]) && half(p[2]);
+}
+
+Picture readPicture() {
+    Picture picture;
+    picture.width = state.windowWidth;
+    picture.height = state.windowHeight;
+    picture.rgba.resize(size_t(picture.width) * picture.height * 4);
+    glFinish();
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.rgba.data());
+    glReadBuffer(GL_BACK);
+    return picture;
+}
+
+std::vector<Cell> liveCells(const Cells& cells, int worldWidth) {
+    std::vector<Cell> live;
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i])
+            live.push_back({int(i % worldWidth), int(i / worldWidth)});
+    return live;
+}
+
+bool operator==(const Cell& a, const Cell& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+std::ostream& operator<<(std::ostream& out, const Cell& cell) {
+    return out << "(" << cell.x << ", " << cell.y << ")";
+}

@@ -1,0 +1,75 @@
+// The in-process test fixture: the one real GLUT window of a test process,
+// program state resets, and read-back of the world and the picture.
+#pragma once
+
+#include "app/state.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// Opens the window with the program's own start-up the first time it is
+// called; GLUT initialises once per process.
+void openTestWindow();
+
+// Runs what GLUT has queued (reshape notifications, a posted redisplay,
+// which may step when running) for at least `milliseconds`.
+void pumpEvents(int milliseconds = 0);
+
+// Resets every state variable to its start value, gives the window and the
+// world the sizes asked for (zoom stays 2, as at start-up), centres the world
+// and empties it with generation 0. The snapshot is refreshed from the empty
+// world and no reshape is pending afterwards.
+void resetProgram(int worldWidth = 256, int worldHeight = 256, int windowWidth = 512,
+                  int windowHeight = 512);
+
+// Asks the window system for a new window size and waits until the reshape
+// callback has seen it.
+void resizeWindow(int width, int height);
+
+// The world as one byte per cell, 1 alive and 0 dead, row by row from the
+// bottom: cells[y * worldWidth + x].
+using Cells = std::vector<unsigned char>;
+Cells readWorld();
+
+// The snapshot texture as cells, in its own size (normally the world's).
+Cells readSnapshot(int* width = nullptr, int* height = nullptr);
+
+// What the program's own start-up left, taken when the window first opened.
+struct StartUpRecord {
+    ProgramState stateAfterInit;     // right after initWindow
+    ProgramState stateAfterShowing;  // after the window system's first reshape
+    Cells world;                     // the back buffer after start-up
+    Cells snapshot;                  // the snapshot after start-up
+};
+const StartUpRecord& startUpRecord();
+
+// Writes every cell of the world from `cells` (same layout as readWorld).
+void writeWorld(const Cells& cells);
+
+// The front buffer as RGBA bytes, rows from the bottom, windowWidth wide.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* at(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+    bool isGreen(int x, int y) const { return at(x, y)[0] == 0 && at(x, y)[1] == 255 && at(x, y)[2] == 0; }
+    bool isBlack(int x, int y) const { return at(x, y)[0] == 0 && at(x, y)[1] == 0 && at(x, y)[2] == 0; }
+    bool isGrey(int x, int y) const;
+};
+Picture readPicture();
+
+// Cells of `cells` that are alive, as (x, y) positions, for messages.
+std::vector<Cell> liveCells(const Cells& cells, int worldWidth);
+
+// A test on the real window, reset to the default start before each case.
+class GlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        openTestWindow();
+        resetProgram();
+    }
+};
+
+bool operator==(const Cell& a, const Cell& b);
+std::ostream& operator<<(std::ostream& out, const Cell& cell);

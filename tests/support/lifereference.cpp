@@ -1,0 +1,48 @@
+#include "tests/support/lifereference.h"
+
+#include <random>
+
+static bool aliveAt(const Cells& cells, int width, int height, bool wrap, int x, int y) {
+    if (wrap) {
+        x = (x + width) % width;
+        y = (y + height) % height;
+    } else if (x < 0 || x >= width || y < 0 || y >= height) {
+        return false;
+    }
+    return cells[size_t(y) * width + x] != 0;
+}
+
+Cells stepReference(const Cells& cells, int width, int height, bool wrap) {
+    Cells next(cells.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int neighbours = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (dx != 0 || dy != 0)
+                        neighbours += aliveAt(cells, width, height, wrap, x + dx, y + dy);
+            const bool alive = cells[size_t(y) * width + x] != 0;
+            next[size_t(y) * width + x] = neighbours == 3 || (alive && neighbours == 2);
+        }
+    return next;
+}
+
+Cells randomCells(int width, int height, int oneIn, unsigned seed) {
+    std::mt19937 generator(seed);
+    Cells cells(size_t(width) * height);
+    for (auto& cell : cells)
+        cell = generator() % oneIn == 0;
+    return cells;
+}
+
+Cells cellsFromText(int width, int height, int x0, int y0, std::initializer_list<const char*> rows) {
+    Cells cells(size_t(width) * height);
+    int y = y0 + int(rows.size()) - 1;
+    for (const char* row : rows) {
+        for (int x = x0; *row != '\0'; ++row, ++x)
+            if ((*row == '*' || *row == 'O') && x >= 0 && x < width && y >= 0 && y < height)
+                cells[size_t(y) * width + x] = 1;
+        --y;
+    }
+    return cells;
+}

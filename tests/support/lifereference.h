@@ -1,0 +1,15 @@
+// A plain CPU implementation of B3/S23 to check the graphics card against.
+#pragma once
+
+#include "tests/support/glfixture.h"
+
+// One generation of `cells` (layout of readWorld) on a width x height
+// world whose outside is dead, or which wraps around when `wrap` is set.
+Cells stepReference(const Cells& cells, int width, int height, bool wrap);
+
+// A soup with about one live cell in `oneIn`, the same for the same seed.
+Cells randomCells(int width, int height, int oneIn, unsigned seed);
+
+// Cells from rows of text, top row first, '*' or 'O' alive, placed with the
+// lower-left corner of the text at (x0, y0) on an empty world.
+Cells cellsFromText(int width, int height, int x0, int y0, std::initializer_list<const char*> rows);
