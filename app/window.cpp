@@ -2,6 +2,7 @@
 #include "app/shell.h"
 #include "app/state.h"
 #include "engine/world.h"
+#include "input/keyboard.h"
 
 #include <GL/glut.h>
 
@@ -37,6 +38,7 @@ static void createWindow() {
 
 static void registerCallbacks() {
     glutDisplayFunc(onDisplay);
+    glutKeyboardFunc(onKey);
     glutReshapeFunc(onReshape);
 }
 

@@ -1,0 +1,143 @@
+// The keyboard commands. Each key changes the program state, calls the
+// engine or the view, and asks for a new frame.
+#include "input/keyboard.h"
+
+#include "app/shell.h"
+#include "app/state.h"
+#include "engine/world.h"
+#include "view/view.h"
+
+#include <GL/glut.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+// Space: stops a running simulation and computes one generation at once.
+// The next frame draws the snapshot this step took, the generation before
+// the new one.
+static void stepOnce() {
+    state.running = false;
+    glutIdleFunc(nullptr);
+    stepGeneration();
+}
+
+// While the idle callback is installed every frame computes a generation.
+static void toggleRunning() {
+    if (state.running) {
+        glutIdleFunc(nullptr);
+        state.running = false;
+    } else {
+        glutIdleFunc(onIdle);
+        state.running = true;
+    }
+}
+
+// The edits mark the snapshot stale so that a stopped simulation shows
+// them in the next frame.
+static void clearCells() {
+    clearWorld();
+    state.generation = 1;
+    state.snapshotStale = true;
+}
+
+static void scatterRandomCells() {
+    scatterCells(10000);
+    state.snapshotStale = true;
+}
+
+static void zoomOut() {
+    if (state.zoom > 1.0f)
+        state.zoom -= 1.0f;
+    else
+        state.zoom = 1.0f;
+}
+
+static void toggleCellFilter() {
+    state.cellFilter = state.cellFilter == GL_NEAREST ? GL_LINEAR : GL_NEAREST;
+}
+
+// The rate counts from the moment the overlay appears.
+static void toggleInfo() {
+    state.showInfo = !state.showInfo;
+    if (state.showInfo) {
+        state.rateBaseTime = glutGet(GLUT_ELAPSED_TIME);
+        state.rateBaseGeneration = state.generation;
+    }
+}
+
+// drawView selects the front buffer itself, so this extra picture lands
+// there as well and the world region of the back buffer stays intact; the
+// frame that follows replaces it.
+static void switchViewModeAndReset() {
+    glDrawBuffer(GL_BACK);
+    drawView();
+    state.zoom = 1.0f;
+    state.offsetX = 0.0f;
+    state.offsetY = 0.0f;
+    state.perspective = !state.perspective;
+}
+
+static void resetView() {
+    state.zoom = 1.0f;
+    state.rotation = 0.0f;
+    state.offsetX = float(state.windowWidth / 2 - state.worldWidth / 2);
+    state.offsetY = float(state.windowHeight / 2 - state.worldHeight / 2);
+    state.cameraX = 0.0f;
+    state.cameraY = 0.0f;
+    state.cameraZ = -200.0f;
+    state.tilt = -60.0f;
+}
+
+static void printViewParameters() {
+    std::printf("t: %f %f  z: %f  r: %f  c: %f %f\n", state.offsetX, state.offsetY, state.zoom,
+                state.rotation, state.pivotX, state.pivotY);
+    std::fflush(stdout);
+}
+
+// Commands that edit the world or drive the simulation; false for any
+// other key.
+static bool runWorldCommand(unsigned char key) {
+    switch (key) {
+    case ' ': stepOnce(); return true;
+    case 'g': toggleRunning(); return true;
+    case 'c': clearCells(); return true;
+    case 'z': scatterRandomCells(); return true;
+    default: return false;
+    }
+}
+
+// Commands that change the view or the mouse tool; other keys do nothing.
+static void runViewCommand(unsigned char key) {
+    switch (key) {
+    case 'm': state.toolMode = 0; break;
+    case 'd': state.toolMode = 1; break;
+    case 'e': state.toolMode = 2; break;
+    case 't': state.toolMode = 3; break;
+    case '+': case '=': state.zoom += 1.0f; break;
+    case '-': zoomOut(); break;
+    case '/': case '[': state.rotation += 45.0f; break;
+    case '*': case ']': state.rotation -= 45.0f; break;
+    case '4': panView(1.0f, 0.0f); break;
+    case '6': panView(-1.0f, 0.0f); break;
+    case '2': panView(0.0f, 1.0f); break;
+    case '8': panView(0.0f, -1.0f); break;
+    case 'f': toggleCellFilter(); break;
+    case 'i': state.showGrid = !state.showGrid; break;
+    case 'n': toggleInfo(); break;
+    case 'p': state.perspective = !state.perspective; break;
+    case 'x': switchViewModeAndReset(); break;
+    case 'r': resetView(); break;
+    case 'u': printViewParameters(); break;
+    default: break;
+    }
+}
+
+constexpr unsigned char escapeKey = 27;
+
+void onKey(unsigned char key, int, int) {
+    if (key == escapeKey)
+        std::exit(0);  // Quit: at once, without another frame
+    if (!runWorldCommand(key))
+        runViewCommand(key);
+    glutPostRedisplay();
+}

@@ -1,0 +1,9 @@
+// The keyboard commands: run, stop and step, edit the world, choose the
+// mouse tool, and change the view.
+#pragma once
+
+// GLUT keyboard callback, also the handler behind the main pop-up menu,
+// which passes the key code of the chosen entry (only its low 8 bits
+// count). The pointer position (x, y) is ignored. Letters are
+// case-sensitive; every key but Esc ends with glutPostRedisplay.
+void onKey(unsigned char key, int x, int y);
