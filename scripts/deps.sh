@@ -1,0 +1,33 @@
+# Installs the Debian packages a task needs, only those that are missing.
+# Sourced by the other scripts: `installPackages build` or `installPackages test`.
+
+buildPackages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
+testPackages=(libgtest-dev libx11-dev libxtst-dev xvfb xauth)
+fuzzPackages=(clang libclang-rt-14-dev)
+
+installPackages() {
+    local wanted=("${buildPackages[@]}")
+    case "$1" in
+        test) wanted+=("${testPackages[@]}") ;;
+        fuzz) wanted+=("${fuzzPackages[@]}") ;;
+    esac
+    local missing=()
+    for package in "${wanted[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    echo "Installing ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds into the folder $1 with the CMake options that follow.
+buildTree() {
+    local dir=$1
+    shift
+    cmake -S "$root" -B "$dir" "$@" >/dev/null
+    cmake --build "$dir" -j "$(nproc)"
+}
