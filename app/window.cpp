@@ -3,6 +3,7 @@
 #include "app/state.h"
 #include "engine/world.h"
 #include "input/keyboard.h"
+#include "input/mouse.h"
 
 #include <GL/glut.h>
 
@@ -40,6 +41,8 @@ static void registerCallbacks() {
     glutDisplayFunc(onDisplay);
     glutKeyboardFunc(onKey);
     glutReshapeFunc(onReshape);
+    glutMouseFunc(onMouse);
+    glutMotionFunc(onMotion);
 }
 
 static void setInitialGlState() {

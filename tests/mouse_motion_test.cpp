@@ -1,0 +1,198 @@
+// Move-mode drags on the real window: the gesture bits are set by hand, as a
+// press would leave them, and onMotion gets the pointer positions.
+#include "app/shell.h"
+#include "engine/world.h"
+#include "input/mouse.h"
+#include "tests/support/glfixture.h"
+#include "view/view.h"
+
+#include <GL/glut.h>
+
+#include <cmath>
+
+namespace {
+
+// Where the view draws the world's only live cell: the middle of its green
+// pixels in GL window coordinates (y up).
+Point drawnCellCentre() {
+    onDisplay();
+    const Picture picture = readPicture();
+    double sumX = 0;
+    double sumY = 0;
+    int count = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.isGreen(x, y)) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+    EXPECT_GT(count, 0) << "the cell is not in the picture";
+    if (count == 0)
+        return {NAN, NAN};
+    return {float(sumX / count), float(sumY / count)};
+}
+
+// Moves the pointer by (dx, dy) window pixels, y down, from (200, 300).
+void drag(int bits, int dx, int dy) {
+    state.dragButtons = bits;
+    state.lastMouseX = 200;
+    state.lastMouseY = 300;
+    onMotion(200 + dx, 300 + dy);
+}
+
+// A drag and what it adds to the view variables.
+struct Gesture {
+    const char* name;
+    int bits;
+    int dx;
+    int dy;
+    float rotation;
+    float tilt;
+    float cameraX;
+    float cameraY;
+    float cameraZ;
+    float zoom;
+};
+
+void expectChange(const ProgramState& before, const Gesture& g) {
+    EXPECT_FLOAT_EQ(state.rotation, before.rotation + g.rotation);
+    EXPECT_FLOAT_EQ(state.tilt, before.tilt + g.tilt);
+    EXPECT_FLOAT_EQ(state.cameraX, before.cameraX + g.cameraX);
+    EXPECT_FLOAT_EQ(state.cameraY, before.cameraY + g.cameraY);
+    EXPECT_FLOAT_EQ(state.cameraZ, before.cameraZ + g.cameraZ);
+    EXPECT_FLOAT_EQ(state.zoom, before.zoom + g.zoom);
+    EXPECT_EQ(state.lastMouseX, 200 + g.dx);
+    EXPECT_EQ(state.lastMouseY, 300 + g.dy);
+}
+
+using MouseMotion = GlTest;
+
+TEST_F(MouseMotion, PerspectiveDragsTurnTiltAndMoveTheCamera) {
+    const Gesture gestures[] = {
+        //  name                     bits   dx   dy  rot  tilt camX camY  camZ zoom
+        {"rotate and tilt", 3, 30, -15, 10.0f, -5.0f, 0, 0, 0, 0},
+        {"every bit rotates", 7, -9, 6, -3.0f, 2.0f, 0, 0, 0, 0},
+        {"camera distance", 2, 40, 25, 0, 0, 0, 0, 2.5f, 0},
+        {"distance with the right bit", 6, 0, -7, 0, 0, 0, 0, -0.7f, 0},
+        {"camera shift", 1, 20, 10, 0, 0, 2.0f, -1.0f, 0, 0},
+        {"shift with the right bit", 5, -3, -4, 0, 0, -0.3f, 0.4f, 0, 0},
+        {"the right bit alone", 4, 50, 50, 0, 0, 0, 0, 0, 0},
+        {"no bits", 0, 50, 50, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.name);
+        resetProgram();
+        state.perspective = true;
+        const ProgramState before = state;
+        drag(g.bits, g.dx, g.dy);
+        expectChange(before, g);
+        EXPECT_EQ(state.offsetX, before.offsetX);
+        EXPECT_EQ(state.offsetY, before.offsetY);
+    }
+}
+
+TEST_F(MouseMotion, OrthographicDragsRotateAndZoom) {
+    const Gesture gestures[] = {
+        //  name                     bits   dx   dy  rot  tilt camX camY camZ  zoom
+        {"rotate", 3, 30, -15, 10.0f, 0, 0, 0, 0, 0},
+        {"every bit rotates", 7, -12, 40, -4.0f, 0, 0, 0, 0, 0},
+        {"dragging down enlarges", 2, 13, 25, 0, 0, 0, 0, 0, 0.5f},
+        {"dragging up shrinks", 6, 0, -10, 0, 0, 0, 0, 0, -0.2f},
+        {"the right bit alone", 4, 50, 50, 0, 0, 0, 0, 0, 0},
+        {"no bits", 0, 50, 50, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.name);
+        resetProgram();
+        const ProgramState before = state;
+        drag(g.bits, g.dx, g.dy);
+        expectChange(before, g);
+        EXPECT_EQ(state.offsetX, before.offsetX);
+        EXPECT_EQ(state.offsetY, before.offsetY);
+    }
+}
+
+TEST_F(MouseMotion, ZoomHasNoLimits) {
+    drag(2, 0, -150);
+    EXPECT_FLOAT_EQ(state.zoom, -1.0f);
+    drag(2, 0, 2000);
+    EXPECT_FLOAT_EQ(state.zoom, 39.0f);
+}
+
+TEST_F(MouseMotion, PanningMovesThePictureWithThePointer) {
+    struct Case {
+        float zoom;
+        float rotation;
+        int dx;
+        int dy;
+    };
+    const Case cases[] = {
+        {2.0f, 0.0f, 17, 9}, {3.0f, 30.0f, -12, 8}, {5.0f, 135.0f, 21, -14}, {4.0f, -90.0f, 0, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << " rotation " << c.rotation);
+        resetProgram();
+        state.zoom = c.zoom;
+        state.rotation = c.rotation;
+        setCell(120, 130, true);
+        refreshSnapshot();
+        const Point before = drawnCellCentre();
+        drag(1, c.dx, c.dy);
+        const Point after = drawnCellCentre();
+        // The pointer moves down the screen as dy grows; GL y grows upward.
+        EXPECT_NEAR(after.x - before.x, c.dx, 0.75f);
+        EXPECT_NEAR(after.y - before.y, -c.dy, 0.75f);
+        EXPECT_FLOAT_EQ(state.rotation, c.rotation);
+        EXPECT_FLOAT_EQ(state.zoom, c.zoom);
+    }
+}
+
+TEST_F(MouseMotion, PanningAtZoomZeroKeepsTheViewRecoverable) {
+    setCell(120, 130, true);
+    refreshSnapshot();
+    onDisplay();
+    const Picture start = readPicture();
+
+    drag(2, 0, -100);  // down to zoom 0 exactly
+    ASSERT_EQ(state.zoom, 0.0f);
+    const float offsetX = state.offsetX;
+    const float offsetY = state.offsetY;
+    drag(1, 30, -40);
+    drag(1, 0, 0);
+    EXPECT_EQ(state.offsetX, offsetX);
+    EXPECT_EQ(state.offsetY, offsetY);
+    onDisplay();
+
+    drag(2, 0, 100);  // back to zoom 2
+    ASSERT_EQ(state.zoom, 2.0f);
+    onDisplay();
+    EXPECT_EQ(readPicture().rgba, start.rgba);
+}
+
+TEST_F(MouseMotion, MoveDragsAskForAFrame) {
+    // The stale snapshot is refreshed by the next frame, and only by it.
+    pumpEvents(20);  // whatever was queued before
+    setCell(30, 30, true);
+    state.snapshotStale = true;
+    pumpEvents(20);
+    ASSERT_TRUE(state.snapshotStale);
+    drag(2, 0, 5);
+    pumpEvents(50);
+    EXPECT_FALSE(state.snapshotStale);
+}
+
+TEST_F(MouseMotion, AnyReleaseEndsTheGestureAndRecordsThePointer) {
+    for (int button : {0, 1, 2}) {
+        SCOPED_TRACE(button);
+        state.toolMode = 1;
+        state.dragButtons = 3;
+        onMouse(button, GLUT_UP, 77, 88);
+        EXPECT_EQ(state.dragButtons, 0);
+        EXPECT_EQ(state.lastMouseX, 77);
+        EXPECT_EQ(state.lastMouseY, 88);
+        EXPECT_TRUE(liveCells(readWorld(), state.worldWidth).empty());
+    }
+}
+
+}  // namespace
