@@ -1,0 +1,140 @@
+// The command line and the checked reading of numbers.
+#include "app/shell.h"
+#include "app/state.h"
+#include "app/text.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+    int worldWidth, worldHeight, windowWidth, windowHeight;
+    float zoom;
+    std::string patternPath;
+    std::string message;
+};
+
+Parsed parse(std::vector<std::string> words) {
+    words.insert(words.begin(), "tessel");
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    state = ProgramState{};
+    ::testing::internal::CaptureStderr();
+    parseArguments(int(words.size()), argv.data());
+    return {state.worldWidth,  state.worldHeight, state.windowWidth, state.windowHeight,
+            state.zoom,        state.patternPath, ::testing::internal::GetCapturedStderr()};
+}
+
+TEST(Arguments, NoneKeepTheDefaults) {
+    const Parsed p = parse({});
+    EXPECT_EQ(p.worldWidth, 256);
+    EXPECT_EQ(p.windowWidth, 512);
+    EXPECT_FLOAT_EQ(p.zoom, 2.0f);
+    EXPECT_EQ(p.patternPath, "");
+    EXPECT_EQ(p.message, "");
+}
+
+TEST(Arguments, SizeSetsWorldAndWindowAtZoomOne) {
+    const Parsed p = parse({"-size", "100", "50"});
+    EXPECT_EQ(p.worldWidth, 100);
+    EXPECT_EQ(p.worldHeight, 50);
+    EXPECT_EQ(p.windowWidth, 100);
+    EXPECT_EQ(p.windowHeight, 50);
+    EXPECT_FLOAT_EQ(p.zoom, 1.0f);
+}
+
+TEST(Arguments, PatternPathIsTheLastOtherArgument) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string path;
+        int worldWidth;
+    } cases[] = {
+        {{"glider.lif"}, "glider.lif", 256},
+        {{"a.lif", "b.lif"}, "b.lif", 256},
+        {{"-size", "100"}, "100", 256},  // too few values: -size is skipped
+        {{"-size"}, "", 256},
+        {{"a.lif", "-size", "64", "32", "b.lif"}, "b.lif", 64},
+        {{"-size", "64", "32", "-size"}, "", 64},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = parse(c.words);
+        EXPECT_EQ(p.patternPath, c.path) << c.words.size() << " words";
+        EXPECT_EQ(p.worldWidth, c.worldWidth) << c.path;
+    }
+}
+
+TEST(Arguments, SizesOutsideTheRangeBecomeTheNearestValidOne) {
+    struct Case {
+        const char* width;
+        const char* height;
+        int worldWidth;
+        int worldHeight;
+    } cases[] = {
+        {"0", "50", 1, 50},
+        {"-5", "-7", 1, 1},
+        {"abc", "50", 1, 50},
+        {"20000", "64", largestWorldSide, 64},
+        {"99999999999999999999", "64", largestWorldSide, 64},
+        {"-99999999999999999999", "64", 1, 64},
+    };
+    for (const auto& c : cases) {
+        const Parsed p = parse({"-size", c.width, c.height});
+        EXPECT_EQ(p.worldWidth, c.worldWidth) << c.width;
+        EXPECT_EQ(p.worldHeight, c.worldHeight) << c.height;
+        EXPECT_EQ(p.windowWidth, c.worldWidth) << c.width;
+        EXPECT_EQ(p.windowHeight, c.worldHeight) << c.height;
+        // One line that names the accepted range.
+        EXPECT_NE(p.message.find("1 to 16384"), std::string::npos) << p.message;
+        EXPECT_EQ(p.message.find('\n'), p.message.size() - 1) << p.message;
+    }
+}
+
+TEST(Arguments, LimitWorldSizeFollowsTheGraphicsLimit) {
+    parse({"-size", "3000", "100"});
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(limitWorldSize(2048));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tessel: world size 3000 x 100 is out of range, each side must be 1 to 2048; "
+              "using 2048 x 100\n");
+    EXPECT_EQ(state.worldWidth, 2048);
+    EXPECT_EQ(state.windowWidth, 2048);
+    EXPECT_FALSE(limitWorldSize(2048));
+    state = ProgramState{};
+}
+
+TEST(Text, ReadIntBehavesLikeAtoiButSaturates) {
+    struct Case {
+        const char* text;
+        int value;
+        int consumed;  // -1: no digits
+    } cases[] = {
+        {"42", 42, 2},
+        {"  -17x", -17, 5},
+        {"+8", 8, 2},
+        {"\t 0009", 9, 6},
+        {"2147483647", INT_MAX, 10},
+        {"2147483648", INT_MAX, 10},
+        {"-2147483648", INT_MIN, 11},
+        {"-2147483649", INT_MIN, 11},
+        {"123456789012345678901234567890", INT_MAX, 30},
+        {"", 0, -1},
+        {"-", 0, -1},
+        {"x5", 0, -1},
+        {"- 5", 0, -1},
+    };
+    for (const auto& c : cases) {
+        int value = 0;
+        const char* end = readInt(c.text, &value);
+        EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+        EXPECT_EQ(end ? int(end - c.text) : -1, c.consumed) << '"' << c.text << '"';
+        EXPECT_EQ(parseInt(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// Start-up, the frame cycle and reshape handling.
+#include "app/shell.h"
+#include "engine/world.h"
+#include "tests/support/glfixture.h"
+#include "tests/support/lifereference.h"
+
+namespace {
+
+using Frame = GlTest;
+
+Cells seedWorld() {
+    return cellsFromText(256, 256, 128, 128, {".**", "**.", ".*."});
+}
+
+TEST(StartUp, LeavesGenerationOneInTheWorldAndTheSeedInTheSnapshot) {
+    const StartUpRecord& record = startUpRecord();
+    EXPECT_EQ(record.snapshot, seedWorld());
+    EXPECT_EQ(record.world, stepReference(seedWorld(), 256, 256, false));
+    EXPECT_EQ(record.stateAfterInit.generation, 1);
+    EXPECT_FALSE(record.stateAfterInit.running);
+    EXPECT_FLOAT_EQ(record.stateAfterInit.zoom, 2.0f);
+    EXPECT_FLOAT_EQ(record.stateAfterInit.offsetX, 128.0f);
+    EXPECT_FLOAT_EQ(record.stateAfterInit.offsetY, 128.0f);
+}
+
+TEST(StartUp, NeitherFirstReshapeRestoresTheWorld) {
+    const StartUpRecord& record = startUpRecord();
+    // initWindow's own reshape and the window system's first one.
+    EXPECT_TRUE(record.stateAfterInit.firstReshape);
+    EXPECT_FALSE(record.stateAfterInit.restorePending);
+    EXPECT_FALSE(record.stateAfterShowing.firstReshape);
+    EXPECT_FALSE(record.stateAfterShowing.restorePending);
+}
+
+TEST_F(Frame, RunningFrameStepsOnceAndShowsTheGenerationBefore) {
+    const Cells start = cellsFromText(256, 256, 20, 20, {"***"});
+    writeWorld(start);
+    state.running = true;
+    state.snapshotStale = true;
+    onDisplay();
+    EXPECT_EQ(state.generation, 1);
+    EXPECT_EQ(readSnapshot(), start);
+    EXPECT_EQ(readWorld(), stepReference(start, 256, 256, false));
+    EXPECT_TRUE(state.snapshotStale);  // left for the first frame after stopping
+    onDisplay();
+    EXPECT_EQ(state.generation, 2);
+    EXPECT_EQ(readWorld(), start);
+}
+
+TEST_F(Frame, StoppedFrameRefreshesAStaleSnapshotWithoutStepping) {
+    const Cells edit = cellsFromText(256, 256, 3, 3, {"*"});
+    writeWorld(edit);
+    onDisplay();
+    EXPECT_EQ(readSnapshot(), Cells(256 * 256, 0));  // not stale: left alone
+    state.snapshotStale = true;
+    onDisplay();
+    EXPECT_FALSE(state.snapshotStale);
+    EXPECT_EQ(readSnapshot(), edit);
+    EXPECT_EQ(readWorld(), edit);
+    EXPECT_EQ(state.generation, 0);
+}
+
+// A reshape from the window system is followed by GLUT's frame, which
+// restores the world; pumpEvents lets both happen.
+TEST_F(Frame, ReshapeRestoresTheWorldFromTheSnapshotAndCentresIt) {
+    const Cells start = cellsFromText(256, 256, 40, 40, {"***"});
+    writeWorld(start);
+    stepGeneration();  // snapshot: start; back buffer: one generation on
+    state.zoom = 3.0f;
+    state.rotation = 45.0f;
+    state.offsetX = 17.0f;
+    resizeWindow(600, 520);
+    pumpEvents(50);
+    EXPECT_FALSE(state.restorePending);
+    EXPECT_FLOAT_EQ(state.offsetX, 300 - 128);
+    EXPECT_FLOAT_EQ(state.offsetY, 260 - 128);
+    EXPECT_FLOAT_EQ(state.zoom, 3.0f);
+    EXPECT_FLOAT_EQ(state.rotation, 45.0f);
+    // One generation back, while the counter stays ahead.
+    EXPECT_EQ(readWorld(), start);
+    EXPECT_EQ(state.generation, 1);
+}
+
+TEST_F(Frame, ReshapeWhileRunningFallsBackOneGeneration) {
+    const Cells start = cellsFromText(256, 256, 60, 60, {".*.", "..*", "***"});
+    writeWorld(start);
+    state.running = true;
+    onDisplay();
+    onDisplay();  // world: generation 2, snapshot: generation 1
+    resizeWindow(520, 520);
+    pumpEvents(50);
+    // Each frame since restored generation 1 and stepped on from there, so
+    // the world is one generation behind the counter.
+    const int frames = state.generation - 2;
+    EXPECT_GE(frames, 1);
+    Cells expected = stepReference(start, 256, 256, false);
+    for (int i = 0; i < frames; ++i)
+        expected = stepReference(expected, 256, 256, false);
+    EXPECT_EQ(readWorld(), expected);
+}
+
+TEST_F(Frame, FirstReshapeOnlySetsUpTheView) {
+    state.firstReshape = true;
+    onReshape(400, 300);
+    EXPECT_FALSE(state.firstReshape);
+    EXPECT_FALSE(state.restorePending);
+    EXPECT_EQ(state.windowWidth, 400);
+    EXPECT_FLOAT_EQ(state.offsetX, 200 - 128);
+    EXPECT_FLOAT_EQ(state.offsetY, 150 - 128);
+    onReshape(401, 301);  // odd sizes: integer halves
+    EXPECT_TRUE(state.restorePending);
+    EXPECT_FLOAT_EQ(state.offsetX, 200 - 128);
+    EXPECT_FLOAT_EQ(state.offsetY, 150 - 128);
+    onReshape(512, 512);
+}
+
+TEST_F(Frame, MinimisedWindowRaisesNoGlError) {
+    onReshape(0, 0);
+    onDisplay();
+    stepGeneration();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    onReshape(512, 512);
+}
+
+}  // namespace

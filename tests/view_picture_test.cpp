@@ -1,0 +1,233 @@
+// The picture in the front buffer: cells, grid, border, overlay, perspective.
+#include "app/shell.h"
+#include "engine/world.h"
+#include "tests/support/glfixture.h"
+#include "tests/support/lifereference.h"
+#include "view/view.h"
+
+#include <GL/glut.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using Picture_ = GlTest;
+
+int countPixels(const Picture& picture, bool (Picture::*test)(int, int) const) {
+    int count = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            count += (picture.*test)(x, y);
+    return count;
+}
+
+// Grey pixels away from the window's outermost rows and columns.
+int innerGreyPixels(const Picture& picture) {
+    int count = 0;
+    for (int y = 2; y < picture.height - 2; ++y)
+        for (int x = 2; x < picture.width - 2; ++x)
+            count += picture.isGrey(x, y);
+    return count;
+}
+
+// The start-up sequence on the reset window: seed, one step, one frame.
+void showDefaultStart() {
+    plantSeed(seedPattern, seedPatternLength, state.worldWidth / 2, state.worldHeight / 2);
+    stepGeneration();
+    onDisplay();
+}
+
+TEST_F(Picture_, DefaultStartShowsTheSeedAsGreenBlocksInsideAGreyBorder) {
+    showDefaultStart();
+    const Picture picture = readPicture();
+    // Cell (x, y) of the 256 x 256 world is pixels 2x..2x+1, 2y..2y+1.
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const Cell cell{x / 2 - 128, y / 2 - 128};
+            bool seed = false;
+            for (const Cell& s : seedPattern)
+                seed = seed || (s.x == cell.x && s.y == cell.y);
+            const bool edge = x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1;
+            if (seed)
+                ASSERT_TRUE(picture.isGreen(x, y)) << x << ", " << y;
+            else if (edge)
+                ASSERT_TRUE(picture.isBlack(x, y) || picture.isGrey(x, y)) << x << ", " << y;
+            else
+                ASSERT_TRUE(picture.isBlack(x, y)) << x << ", " << y;
+        }
+    EXPECT_EQ(countPixels(picture, &Picture::isGreen), 5 * 4);
+    EXPECT_GT(countPixels(picture, &Picture::isGrey), 500);  // the border's bottom and left
+}
+
+struct GridCase {
+    const char* name;
+    float zoom;
+    bool perspective;
+    bool showGrid;
+    bool gridExpected;
+};
+
+void PrintTo(const GridCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Grid : public GlTest, public ::testing::WithParamInterface<GridCase> {};
+
+TEST_P(Grid, AppearsOnlyWhenZoomedInOrthographically) {
+    const GridCase& c = GetParam();
+    resetProgram(64, 64);
+    state.zoom = c.zoom;
+    state.perspective = c.perspective;
+    state.showGrid = c.showGrid;
+    onDisplay();
+    // 64 cells at zoom 8 fill the window: a grid line every 8 pixels.
+    const int grey = innerGreyPixels(readPicture());
+    if (c.gridExpected)
+        EXPECT_GT(grey, 50000);
+    else
+        EXPECT_LT(grey, 3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zooms, Grid,
+    ::testing::Values(GridCase{"Zoom8", 8.0f, false, true, true},
+                      GridCase{"Zoom9", 9.0f, false, true, true},
+                      GridCase{"Zoom7_5", 7.5f, false, true, false},
+                      GridCase{"Zoom8GridOff", 8.0f, false, false, false},
+                      GridCase{"Zoom8Perspective", 8.0f, true, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Picture_, BorderOutlinesTheWorldAtZoomOne) {
+    resetProgram(100, 60);
+    state.zoom = 1.0f;
+    onDisplay();
+    const Picture picture = readPicture();
+    // The world's corner (0, 0) sits at the offset; the border runs along
+    // pixel edges, so it lights the row or column on either side.
+    const int x0 = int(state.offsetX);
+    const int y0 = int(state.offsetY);
+    EXPECT_TRUE(picture.isGrey(x0 + 50, y0) || picture.isGrey(x0 + 50, y0 - 1));
+    EXPECT_TRUE(picture.isGrey(x0, y0 + 30) || picture.isGrey(x0 - 1, y0 + 30));
+    EXPECT_TRUE(picture.isGrey(x0 + 50, y0 + 60) || picture.isGrey(x0 + 50, y0 + 59));
+    EXPECT_TRUE(picture.isBlack(x0 + 50, y0 + 30));
+    EXPECT_TRUE(picture.isBlack(x0 - 3, y0 + 30));
+}
+
+// The bounding box of the green pixels.
+struct Box {
+    int left = 1 << 30, bottom = 1 << 30, right = -1, top = -1;
+};
+
+Box greenBox(const Picture& picture) {
+    Box box;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.isGreen(x, y)) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.bottom = std::min(box.bottom, y);
+                box.top = std::max(box.top, y);
+            }
+    return box;
+}
+
+TEST_F(Picture_, PerspectiveIsUndistortedInAWideWindow) {
+    resetProgram(128, 128, 640, 480);
+    writeWorld(Cells(128 * 128, 1));
+    refreshSnapshot();
+    state.perspective = true;
+    state.tilt = 0.0f;  // face on: a square world must look square
+    onDisplay();
+    const Box box = greenBox(readPicture());
+    const int width = box.right - box.left + 1;
+    const int height = box.top - box.bottom + 1;
+    EXPECT_GT(width, 200);
+    EXPECT_NEAR(width, height, 2);
+    // Centred in the window.
+    EXPECT_NEAR((box.left + box.right) / 2.0, 320, 2);
+    EXPECT_NEAR((box.bottom + box.top) / 2.0, 240, 2);
+}
+
+TEST_F(Picture_, PerspectiveTiltFlattensTheWorld) {
+    resetProgram(128, 128);
+    writeWorld(Cells(128 * 128, 1));
+    refreshSnapshot();
+    state.perspective = true;
+    onDisplay();
+    const Box box = greenBox(readPicture());
+    // Tilted back by 60 degrees the plane is wider than it is high.
+    EXPECT_GT(box.right - box.left, 1.5 * (box.top - box.bottom));
+}
+
+TEST_F(Picture_, PerspectiveWithAZeroHeightWindowDoesNotFail) {
+    state.perspective = true;
+    onReshape(512, 0);
+    onDisplay();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    onReshape(512, 512);
+}
+
+TEST_F(Picture_, BlobbyCellsSmoothTheSquareOnes) {
+    resetProgram(64, 64);
+    state.zoom = 8.0f;
+    state.showGrid = false;
+    writeWorld(cellsFromText(64, 64, 30, 30, {"**", "**"}));
+    refreshSnapshot();
+    onDisplay();
+    const Picture square = readPicture();
+    state.cellFilter = GL_LINEAR;
+    onDisplay();
+    const Picture blobby = readPicture();
+    // The block covers pixels 240 to 255 in both directions. Blobby cells
+    // swell past its sides but not past its corners.
+    EXPECT_EQ(countPixels(square, &Picture::isGreen), 16 * 16);
+    EXPECT_TRUE(square.isBlack(239, 248));
+    EXPECT_TRUE(blobby.isGreen(239, 248));
+    EXPECT_TRUE(square.isBlack(239, 239));
+    EXPECT_TRUE(blobby.isBlack(239, 239));
+}
+
+// The overlay draws `generation` - 1, the generation in the picture.
+TEST_F(Picture_, OverlayShowsTheGenerationOfThePicture) {
+    stepGeneration();
+    stepGeneration();
+    state.rateBaseGeneration = state.generation;  // a rate of exactly 0
+    state.showInfo = true;
+    onDisplay();
+    const Picture overlay = readPicture();
+
+    auto drawnWith = [](const char* text) {
+        drawView();
+        glColor3f(1.0f, 1.0f, 1.0f);
+        drawText(5, 5, text);
+        glFinish();
+        return readPicture();
+    };
+    EXPECT_EQ(overlay.rgba, drawnWith("gen: 1  fps: 0.00").rgba);
+    EXPECT_NE(overlay.rgba, drawnWith("gen: 2  fps: 0.00").rgba);
+}
+
+TEST_F(Picture_, OverlayRateCountsGenerationsSinceTheBase) {
+    // 2,000,500 generations in 1,000 s: 2000.50 per second, and still 2000.x
+    // however many milliseconds pass before the frame.
+    state.showInfo = true;
+    state.generation = 2000501;
+    state.rateBaseGeneration = 1;
+    state.rateBaseTime = glutGet(GLUT_ELAPSED_TIME) - 1000000;
+    onDisplay();
+    const Picture overlay = readPicture();
+    drawView();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    drawText(5, 5, "gen: 2000500  fps: 2000.50");
+    glFinish();
+    const Picture expected = readPicture();
+    const int prefixWidth = 5 + 9 * int(sizeof "gen: 2000500  fps: 2000" - 1);
+    int differing = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < prefixWidth; ++x)
+            differing += overlay.isBlack(x, y) != expected.isBlack(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
