@@ -2,6 +2,7 @@
 #include "app/shell.h"
 #include "app/state.h"
 #include "engine/world.h"
+#include "patterns/pattern.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 
@@ -56,8 +57,14 @@ static void setInitialGlState() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
 }
 
+// The pattern file named on the command line, else the seed.
 static void putFirstContent() {
-    plantSeed(seedPattern, seedPatternLength, state.worldWidth / 2, state.worldHeight / 2);
+    const int ox = state.worldWidth / 2;
+    const int oy = state.worldHeight / 2;
+    if (!state.patternPath.empty())
+        loadPattern(state.patternPath, ox, oy);
+    else
+        plantSeed(seedPattern, seedPatternLength, ox, oy);
 }
 
 void initWindow() {
