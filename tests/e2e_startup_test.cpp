@@ -1,0 +1,167 @@
+// Start-up of the real program: window size and title, the first picture,
+// and what the command line does with bad world sizes.
+#include "tests/support/xdriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t black = 0x000000;
+constexpr std::uint32_t green = 0x00FF00;
+
+// The R-pentomino, y upward.
+const std::vector<std::pair<int, int>> rPentomino = {{1, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}};
+
+bool isGrey(std::uint32_t pixel) {
+    const int red = redOf(pixel);
+    return red >= 0x7F && red <= 0x80 && greenOf(pixel) == red && blueOf(pixel) == red;
+}
+
+class EndToEndStartup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display = openDisplay();
+        ASSERT_NE(display, nullptr) << "no X display with XTest; is DISPLAY set?";
+    }
+
+    void TearDown() override {
+        // Ended from here, so these tests don't depend on the quit key.
+        stopProgram(program);
+        closeDisplay(display);
+    }
+
+    // Starts tessel and waits for its window, found by the title "Tessel v1.0".
+    void start(const std::vector<std::string>& args) {
+        program = startTessel(display, args);
+        ASSERT_GT(program.pid, 0);
+        window = waitForProgramWindow(display, program, 10000);
+        ASSERT_NE(window, 0u) << "no window; stderr: " << readStderr(program);
+    }
+
+    Display* display = nullptr;
+    Program program;
+    Window window = 0;
+};
+
+// The world's origin lands on window pixel (0, 0) and each cell is a
+// `zoom` x `zoom` block, so the seed planted at `origin` is the only green;
+// the grey border runs along the window's edges; the rest is black.
+void expectSeedPicture(const WindowPicture& picture, int zoom, std::pair<int, int> origin) {
+    std::set<std::pair<int, int>> seedPixels;
+    for (auto [x, y] : rPentomino)
+        for (int dx = 0; dx < zoom; ++dx)
+            for (int dy = 0; dy < zoom; ++dy)
+                seedPixels.insert(
+                    {zoom * (origin.first + x) + dx, zoom * (origin.second + y) + dy});
+    int unexpected = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint32_t pixel = pixelAt(picture, x, y);
+            const bool onEdge =
+                x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1;
+            bool fits = !isKnown(pixel);
+            if (seedPixels.count({x, y}))
+                fits = fits || pixel == green;
+            else
+                fits = fits || pixel == black || (onEdge && isGrey(pixel));
+            if (!fits && ++unexpected <= 10)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pixel;
+        }
+    }
+    EXPECT_EQ(unexpected, 0);
+}
+
+// The border lines lie on pixel boundaries along the window's edges; GL
+// puts either of the two lines of each axis inside the window (llvmpipe:
+// the right and top ones, the top row being off the screen). Some edge
+// must be grey all along its visible length.
+void expectBorderAlongAnEdge(const WindowPicture& picture) {
+    const int w = picture.width, h = picture.height;
+    struct Edge {
+        int x0, y0, dx, dy, length;
+    };
+    const Edge edges[] = {
+        {0, 0, 1, 0, w}, {0, h - 1, 1, 0, w}, {0, 0, 0, 1, h}, {w - 1, 0, 0, 1, h}};
+    int greyEdges = 0;
+    for (const Edge& edge : edges) {
+        int known = 0, grey = 0;
+        for (int i = 0; i < edge.length; ++i) {
+            const std::uint32_t pixel =
+                pixelAt(picture, edge.x0 + i * edge.dx, edge.y0 + i * edge.dy);
+            known += isKnown(pixel);
+            grey += isGrey(pixel);
+        }
+        greyEdges += known > 0 && grey == known;
+    }
+    EXPECT_GT(greyEdges, 0) << "no window edge shows the grey border";
+}
+
+TEST_F(EndToEndStartup, DefaultWindowShowsTheSeedAtTheCentreAtZoomTwo) {
+    start({});
+    const WindowSize size = windowSize(display, window);
+    EXPECT_EQ(size.width, 512);
+    EXPECT_EQ(size.height, 512);
+    const WindowPicture picture = waitForFirstFrame(display, window);
+    // The 256 x 256 world at zoom 2 fills the window; the seed sits at (128, 128).
+    expectSeedPicture(picture, 2, {128, 128});
+    expectBorderAlongAnEdge(picture);
+    EXPECT_EQ(readStderr(program), "");
+    EXPECT_TRUE(isRunning(program));
+}
+
+TEST_F(EndToEndStartup, SizeOptionGivesWindowAndWorldOfThatSizeAtZoomOne) {
+    start({"-size", "100", "50"});
+    const WindowSize size = windowSize(display, window);
+    EXPECT_EQ(size.width, 100);
+    EXPECT_EQ(size.height, 50);
+    const WindowPicture picture = waitForFirstFrame(display, window);
+    expectSeedPicture(picture, 1, {50, 25});
+    expectBorderAlongAnEdge(picture);
+    EXPECT_EQ(readStderr(program), "");
+    EXPECT_TRUE(isRunning(program));
+}
+
+struct BadSize {
+    const char* width;
+    const char* height;
+    WindowSize used;
+};
+
+// Zero and negative sides, text without digits, and a side beyond int and
+// beyond the GL limit (16384 on llvmpipe: a wide window, but only 20 high).
+const BadSize badSizes[] = {
+    {"0", "-5", {1, 1}},
+    {"abc", "50", {1, 50}},
+    {"99999999999999", "20", {16384, 20}},
+};
+
+TEST_F(EndToEndStartup, BadSizesAreReportedOnceAndReplacedByTheNearestValidOne) {
+    for (const BadSize& bad : badSizes) {
+        SCOPED_TRACE(std::string("-size ") + bad.width + " " + bad.height);
+        start({"-size", bad.width, bad.height});
+        const WindowSize size = waitForWindowSize(display, window, bad.used, 2000);
+        EXPECT_EQ(size.width, bad.used.width);
+        EXPECT_EQ(size.height, bad.used.height);
+        // Still alive a moment later, when the first frames are through.
+        sleepFor(300);
+        EXPECT_TRUE(isRunning(program));
+        const std::vector<std::string> lines = splitLines(readStderr(program));
+        ASSERT_EQ(lines.size(), 1u) << readStderr(program);
+        const std::string& line = lines[0];
+        EXPECT_EQ(line.rfind("tessel: world size", 0), 0u) << line;
+        EXPECT_NE(line.find("1 to 16384"), std::string::npos) << line;
+        const std::string usedText = "using " + std::to_string(bad.used.width) + " x " +
+                                     std::to_string(bad.used.height);
+        EXPECT_EQ(line.substr(line.size() - std::min(line.size(), usedText.size())), usedText)
+            << line;
+        stopProgram(program);
+    }
+}
+
+}  // namespace
