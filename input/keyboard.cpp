@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "app/state.h"
 #include "engine/world.h"
+#include "patterns/pattern.h"
 #include "view/view.h"
 
 #include <GL/glut.h>
@@ -43,6 +44,15 @@ static void clearCells() {
 static void scatterRandomCells() {
     scatterCells(10000);
     state.snapshotStale = true;
+}
+
+// Without a pattern file on the command line there is nothing to reload.
+static void reloadPattern() {
+    if (state.patternPath.empty())
+        return;
+    clearWorld();
+    state.snapshotStale = true;
+    loadPattern(state.patternPath, state.worldWidth / 2, state.worldHeight / 2);
 }
 
 static void zoomOut() {
@@ -102,6 +112,7 @@ static bool runWorldCommand(unsigned char key) {
     case 'g': toggleRunning(); return true;
     case 'c': clearCells(); return true;
     case 'z': scatterRandomCells(); return true;
+    case 'l': reloadPattern(); return true;
     default: return false;
     }
 }
