@@ -26,7 +26,18 @@ void onDisplay() {
     glFinish();
 }
 
+// Mesa's software drivers pick up a new window size only when drawing into
+// the front buffer is flushed. Until then the back buffer keeps its old
+// size and is replaced later, and the world restored into it is lost. The
+// frame that follows the reshape draws the front buffer anew.
+static void takeUpWindowSize() {
+    glDrawBuffer(GL_FRONT);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFlush();
+}
+
 void onReshape(int width, int height) {
+    takeUpWindowSize();
     // A minimised window may report 0; an empty ortho box is a GL error.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
