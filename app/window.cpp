@@ -4,6 +4,7 @@
 #include "engine/world.h"
 #include "patterns/pattern.h"
 #include "input/keyboard.h"
+#include "input/menus.h"
 #include "input/mouse.h"
 
 #include <GL/glut.h>
@@ -70,6 +71,7 @@ static void putFirstContent() {
 void initWindow() {
     createWindow();
     registerCallbacks();
+    buildMenus();
     setInitialGlState();
     clearWorld();
     onReshape(state.windowWidth, state.windowHeight);

@@ -1,0 +1,81 @@
+// The right-button menus: one table, walked once at start-up.
+#include "input/menus.h"
+#include "app/state.h"
+#include "engine/world.h"
+#include "input/keyboard.h"
+
+#include <GL/glut.h>
+
+const Menu menuTable[menuCount] = {
+    {onModeMenu,
+     {{"Move (m)", 0}, {"Draw (d)", 1}, {"Erase (e)", 2}, {"Toggle cell (t)", 3}}},
+    {onEdgeMenu, {{"Die", 0}, {"Wrap around", 1}}},
+    {onWorldSizeMenu,
+     {{"128 x 128", 128}, {"256 x 256", 256}, {"512 x 512", 512}, {"1024 x 1024", 1024}}},
+    {onViewMenu, {{"Orthographic", 0}, {"Perspective", 1}}},
+    {onCellDisplayMenu, {{"Square", GL_NEAREST}, {"Blobby", GL_LINEAR}}},
+    {onMainMenu,
+     {{"Go (g)", 'g'},
+      {"Step (space)", ' '},
+      {"Mode", modeMenu, true},
+      {"World size", worldSizeMenu, true},
+      {"Edge mode", edgeMenu, true},
+      {"View mode (p)", viewMenu, true},
+      {"Cell display (f)", cellDisplayMenu, true},
+      {"Reset view (r)", 'r'},
+      {"Toggle grid (i)", 'i'},
+      {"Toggle info (n)", 'n'},
+      {"Randomize (z)", 'z'},
+      {"Clear (c)", 'c'},
+      {"Reload (l)", 'l'},
+      {"Quit (esc)", 27}}},
+};
+
+void buildMenus() {
+    int glutMenus[menuCount];
+    for (int i = 0; i < menuCount; ++i) {
+        glutMenus[i] = glutCreateMenu(menuTable[i].onChoose);
+        for (const MenuItem& item : menuTable[i].items) {
+            if (item.submenu)
+                glutAddSubMenu(item.label, glutMenus[item.value]);
+            else
+                glutAddMenuEntry(item.label, item.value);
+        }
+    }
+    // The main menu, created last, is the current one.
+    glutAttachMenu(GLUT_RIGHT_BUTTON);
+}
+
+void onMainMenu(int value) {
+    onKey(static_cast<unsigned char>(value), 0, 0);
+}
+
+// The tool and the edge mode are read by the next gesture or step; the
+// picture doesn't change.
+void onModeMenu(int value) {
+    state.toolMode = value;
+}
+
+void onEdgeMenu(int value) {
+    state.wrapEdges = value != 0;
+}
+
+// The window variables follow when the reshape arrives; that reshape's
+// restore draws the old snapshot stretched over the new world.
+void onWorldSizeMenu(int side) {
+    state.worldWidth = side;
+    state.worldHeight = side;
+    state.zoom = 1.0f;
+    glutReshapeWindow(side, side);
+    clearWorld();
+}
+
+void onViewMenu(int value) {
+    state.perspective = value != 0;
+    glutPostRedisplay();
+}
+
+void onCellDisplayMenu(int value) {
+    state.cellFilter = GLenum(value);
+    glutPostRedisplay();
+}

@@ -1,0 +1,42 @@
+// The pop-up menu on the right button: a main menu with the most used
+// keyboard commands and five submenus for the tool, the world size, the
+// edge mode, the view mode and the cell display.
+#pragma once
+
+#include <vector>
+
+// One line of a menu. A plain entry hands `value` to its menu's callback;
+// a submenu entry opens menuTable[value].
+struct MenuItem {
+    const char* label;
+    int value;
+    bool submenu = false;
+};
+
+struct Menu {
+    void (*onChoose)(int value);
+    std::vector<MenuItem> items;
+};
+
+// Positions in menuTable, which is also the order of creation: every
+// submenu comes before the menu that opens it, and the main menu is last.
+enum MenuIndex { modeMenu, edgeMenu, worldSizeMenu, viewMenu, cellDisplayMenu, mainMenu, menuCount };
+
+extern const Menu menuTable[menuCount];
+
+// Creates the menus of menuTable and attaches the main menu to the right
+// button. Needs the window to exist.
+void buildMenus();
+
+// Main menu: the value is a key code for onKey.
+void onMainMenu(int value);
+// Mouse tool: 0 Move, 1 Draw, 2 Erase, 3 Toggle cell.
+void onModeMenu(int value);
+// 0 "Die", 1 "Wrap around".
+void onEdgeMenu(int value);
+// A square world of `side` cells at zoom 1 in a window of the same size.
+void onWorldSizeMenu(int side);
+// 0 orthographic, 1 perspective.
+void onViewMenu(int value);
+// GL_NEAREST square cells, GL_LINEAR blobby cells.
+void onCellDisplayMenu(int value);

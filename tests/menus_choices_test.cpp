@@ -1,0 +1,278 @@
+// What each menu choice does to the program state, the world and the
+// picture, on the real window.
+#include "app/shell.h"
+#include "engine/world.h"
+#include "input/keyboard.h"
+#include "input/menus.h"
+#include "tests/support/glfixture.h"
+#include "tests/support/lifereference.h"
+
+#include <GL/freeglut.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using MenuChoice = GlTest;
+
+int framesSeen = 0;
+
+void countFrame() {
+    ++framesSeen;
+    onDisplay();
+}
+
+// Runs a choice and counts the frames GLUT draws afterwards.
+int framesAfter(void (*onChoose)(int), int value) {
+    pumpEvents(30);
+    glutDisplayFunc(countFrame);
+    framesSeen = 0;
+    onChoose(value);
+    pumpEvents(60);
+    glutDisplayFunc(onDisplay);
+    return framesSeen;
+}
+
+// The value of a main menu entry, looked up by its label.
+int mainMenuValue(const char* label) {
+    for (const MenuItem& item : menuTable[mainMenu].items)
+        if (!item.submenu && std::strcmp(item.label, label) == 0)
+            return item.value;
+    ADD_FAILURE() << "no main menu entry " << label;
+    return -1;
+}
+
+// Pumps GLUT until the reshape that follows a world size choice has
+// reached the program; the frame GLUT runs with it restores the world.
+void chooseWorldSize(int side) {
+    onWorldSizeMenu(side);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((state.windowWidth != side || state.windowHeight != side) &&
+           std::chrono::steady_clock::now() < deadline) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(state.windowWidth, side) << "no reshape to the new size arrived";
+    ASSERT_EQ(state.windowHeight, side);
+    pumpEvents(20);
+    if (state.restorePending)
+        onDisplay();
+    EXPECT_FALSE(state.restorePending);
+}
+
+// 2 x 2 blocks at even cells of a 256 x 256 world, in the order of
+// liveCells; halving the world keeps exactly one cell of each. None
+// touches the border, which the view draws over the outermost pixels.
+const Cell blockCorners[] = {{2, 4}, {128, 60}, {100, 100}, {250, 252}};
+
+Cells evenBlocks() {
+    Cells cells(256 * 256);
+    for (const Cell& corner : blockCorners)
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+                cells[size_t(corner.y + dy) * 256 + corner.x + dx] = 1;
+    return cells;
+}
+
+TEST_F(MenuChoice, ModeSetsTheToolWithoutAFrame) {
+    for (int mode : {1, 2, 3, 0}) {
+        EXPECT_EQ(framesAfter(onModeMenu, mode), 0) << "mode " << mode;
+        EXPECT_EQ(state.toolMode, mode);
+    }
+}
+
+TEST_F(MenuChoice, EdgeModeWithoutAFrameTakesEffectAtTheNextStep) {
+    resetProgram(32, 32);
+    // A glider heading right and down, two cells from the right edge.
+    const Cells start = cellsFromText(32, 32, 28, 12, {".*.", "..*", "***"});
+    struct Case {
+        int value;
+        bool wrap;
+    };
+    for (const Case& c : {Case{1, true}, Case{0, false}}) {
+        writeWorld(start);
+        EXPECT_EQ(framesAfter(onEdgeMenu, c.value), 0);
+        EXPECT_EQ(state.wrapEdges, c.wrap);
+        Cells expected = start;
+        for (int g = 0; g < 12; ++g) {
+            stepGeneration();
+            expected = stepReference(expected, 32, 32, c.wrap);
+        }
+        EXPECT_EQ(readWorld(), expected) << "edge mode " << c.value;
+    }
+}
+
+TEST_F(MenuChoice, ViewModeAndCellDisplayRedraw) {
+    struct Case {
+        void (*onChoose)(int);
+        int value;
+        bool perspective;
+        GLenum cellFilter;
+    };
+    const Case cases[] = {
+        {onViewMenu, 1, true, GL_NEAREST},
+        {onCellDisplayMenu, GL_LINEAR, true, GL_LINEAR},
+        {onViewMenu, 0, false, GL_LINEAR},
+        {onCellDisplayMenu, GL_NEAREST, false, GL_NEAREST},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(framesAfter(c.onChoose, c.value), 1) << "value " << c.value;
+        EXPECT_EQ(state.perspective, c.perspective);
+        EXPECT_EQ(state.cellFilter, c.cellFilter);
+    }
+}
+
+// The choice draws the world in the mode chosen: the tilted plane looks
+// different, and the flat picture comes back.
+TEST_F(MenuChoice, ViewModePictures) {
+    setCell(128, 128, true);
+    state.snapshotStale = true;
+    framesAfter(onViewMenu, 0);
+    const Picture flat = readPicture();
+    framesAfter(onViewMenu, 1);
+    EXPECT_NE(readPicture().rgba, flat.rgba);
+    framesAfter(onViewMenu, 0);
+    EXPECT_EQ(readPicture().rgba, flat.rgba);
+}
+
+TEST_F(MenuChoice, MainMenuEntriesRunTheirKeys) {
+    const int goValue = mainMenuValue("Go (g)");
+    onMainMenu(goValue);
+    EXPECT_TRUE(state.running);
+    const int started = state.generation;
+    onDisplay();
+    EXPECT_EQ(state.generation, started + 1) << "a frame steps while running";
+    onMainMenu(goValue);
+    EXPECT_FALSE(state.running);
+
+    const int generation = state.generation;
+    onMainMenu(mainMenuValue("Step (space)"));
+    EXPECT_EQ(state.generation, generation + 1);
+
+    onMainMenu(mainMenuValue("Toggle grid (i)"));
+    EXPECT_FALSE(state.showGrid);
+    onMainMenu(mainMenuValue("Toggle info (n)"));
+    EXPECT_TRUE(state.showInfo);
+
+    state.zoom = 5.0f;
+    state.rotation = 45.0f;
+    onMainMenu(mainMenuValue("Reset view (r)"));
+    EXPECT_EQ(state.zoom, 1.0f);
+    EXPECT_EQ(state.rotation, 0.0f);
+
+    onMainMenu(mainMenuValue("Randomize (z)"));
+    EXPECT_FALSE(liveCells(readWorld(), 256).empty());
+    EXPECT_TRUE(state.snapshotStale);
+    onMainMenu(mainMenuValue("Clear (c)"));
+    EXPECT_TRUE(liveCells(readWorld(), 256).empty());
+    EXPECT_EQ(state.generation, 1);
+
+    // Without a pattern file Reload leaves the world alone.
+    setCell(5, 5, true);
+    onMainMenu(mainMenuValue("Reload (l)"));
+    EXPECT_TRUE(readCell(5, 5));
+}
+
+TEST_F(MenuChoice, RandomizeFromTheMenuIsTheKey) {
+    std::srand(11);
+    onMainMenu(mainMenuValue("Randomize (z)"));
+    const Cells fromMenu = readWorld();
+    resetProgram();
+    std::srand(11);
+    onKey('z', 0, 0);
+    EXPECT_EQ(readWorld(), fromMenu);
+}
+
+TEST_F(MenuChoice, WorldSize128ShrinksTheDefaultStart) {
+    writeWorld(evenBlocks());
+    refreshSnapshot();
+    onDisplay();
+    state.generation = 7;
+
+    onWorldSizeMenu(128);
+    EXPECT_EQ(state.worldWidth, 128);
+    EXPECT_EQ(state.worldHeight, 128);
+    EXPECT_EQ(state.zoom, 1.0f);
+    EXPECT_EQ(state.generation, 0) << "the world is cleared at once";
+    EXPECT_EQ(state.windowWidth, 512) << "the window variables wait for the reshape";
+    chooseWorldSize(128);
+
+    EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 128);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), 128);
+    EXPECT_EQ(state.offsetX, 0.0f);
+    EXPECT_EQ(state.offsetY, 0.0f);
+    std::vector<Cell> shrunk;
+    for (const Cell& corner : blockCorners)
+        shrunk.push_back({corner.x / 2, corner.y / 2});
+    EXPECT_EQ(liveCells(readWorld(), 128), shrunk);
+
+    const Picture picture = readPicture();
+    ASSERT_EQ(picture.width, 128);
+    int green = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            green += picture.isGreen(x, y);
+    EXPECT_EQ(green, int(shrunk.size()));
+    for (const Cell& cell : shrunk)
+        EXPECT_TRUE(picture.isGreen(cell.x, cell.y)) << cell;
+}
+
+// The 1024 world fills a window that grows beyond the back buffer's old
+// size: the restore, the step with both edge modes and drawing must all
+// reach the new part.
+TEST_F(MenuChoice, WorldSize1024Works) {
+    writeWorld(cellsFromText(256, 256, 100, 200, {"**", "**"}));
+    refreshSnapshot();
+    chooseWorldSize(1024);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 1024);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), 1024);
+    EXPECT_EQ(liveCells(readWorld(), 1024),
+              liveCells(cellsFromText(1024, 1024, 400, 800, {"********", "********", "********",
+                                                             "********", "********", "********",
+                                                             "********", "********"}),
+                        1024))
+        << "the old world comes back four times as large";
+
+    // A glider heading for the far corner, across both edges.
+    const Cells start = cellsFromText(1024, 1024, 1019, 1019, {"***", "..*", ".*."});
+    for (bool wrap : {true, false}) {
+        writeWorld(start);
+        onEdgeMenu(wrap);
+        Cells expected = start;
+        for (int g = 0; g < 16; ++g) {
+            stepGeneration();
+            expected = stepReference(expected, 1024, 1024, wrap);
+        }
+        ASSERT_EQ(readWorld(), expected) << "wrap " << wrap;
+    }
+
+    clearWorld();
+    drawStroke(900, 1000, 1020, 1012, true);
+    setCell(1010, 1020, true);
+    const std::vector<Cell> drawn = liveCells(readWorld(), 1024);
+    EXPECT_GE(drawn.size(), 121u);
+    EXPECT_TRUE(readCell(1010, 1020));
+    state.snapshotStale = true;
+    onDisplay();
+    const Picture picture = readPicture();
+    for (const Cell& cell : drawn)
+        EXPECT_TRUE(picture.isGreen(cell.x, cell.y)) << cell;
+}
+
+// At the window's own size no reshape follows: the world stays cleared,
+// and the view keeps the old snapshot until the next step or refresh.
+TEST_F(MenuChoice, WorldSizeOfTheWindowLeavesTheWorldCleared) {
+    resetProgram(512, 512, 512, 512);
+    setCell(10, 10, true);
+    refreshSnapshot();
+    onWorldSizeMenu(512);
+    pumpEvents(60);
+    EXPECT_FALSE(state.restorePending);
+    EXPECT_TRUE(liveCells(readWorld(), 512).empty());
+    EXPECT_EQ(liveCells(readSnapshot(), 512), (std::vector<Cell>{{10, 10}}));
+}
+
+}  // namespace
