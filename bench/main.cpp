@@ -1,0 +1,338 @@
+// tesselbench: how fast Tessel computes and shows generations on this
+// machine, in the program's own window on the real GL pipeline.
+//
+//   tesselbench [GLUT options] [SECONDS]
+//
+// SECONDS (default 2) is the time spent on each of the three measurements
+// of every world size and edge mode; with the memory run at the end the
+// whole benchmark takes about a minute and a half. For each world the three
+// measurements run in alternating blocks on the same evolving soup, so
+// they see the same cells:
+//   step      stepGeneration() alone, glFinish at the end of each block
+//   frame     onDisplay() while running: step, drawView, glFinish
+//   baseline  a step, one textured world quad into the front buffer, glFinish
+// Heap allocations are counted inside the blocks only, and split into calls
+// from this executable (Tessel's code) and from shared libraries (the
+// driver). Last, resident memory before and after 10,000 running frames.
+#include "app/shell.h"
+#include "app/state.h"
+#include "engine/world.h"
+
+#include <GL/freeglut.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+// Counters of allocations.cpp.
+void resetAllocationCounts();
+void countAllocations(bool on);
+long mallocsFromExecutable();
+long mallocsFromLibraries();
+long newsFromExecutable();
+long newsFromLibraries();
+void recordOrigins(bool on);
+void printAllocationOrigins(long per);
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int worldSides[] = {256, 512, 1024};
+constexpr int generationsPerBlock = 20;
+constexpr int warmUpGenerations = 30;
+constexpr int memoryGenerations = 10000;
+constexpr int memoryWorldSide = 256;
+// Random points that leave about one cell in three alive: 1 - e^-k = 1/3.
+const double soupPointsPerCell = std::log(1.5);
+
+// Heap allocations counted over some blocks, split by origin.
+struct Allocations {
+    long mallocsHere;       // malloc family, called from this executable (Tessel, the benchmark)
+    long mallocsElsewhere;  // malloc family, called from a shared library (Mesa, X, freeglut)
+    long newsHere;          // operator new, from this executable
+    long newsElsewhere;     // operator new, from a shared library
+};
+
+// What one world size in one edge mode gives.
+struct Measurement {
+    int side;
+    bool wrap;
+    double density;
+    double stepRate;
+    double frameRate;
+    double baselineRate;
+    long generations;  // per kind of block
+    Allocations stepAllocations;
+    Allocations frameAllocations;
+    Allocations baselineAllocations;
+};
+
+static int reshapedWidth = 0;
+static int reshapedHeight = 0;
+
+static void onBenchReshape(int width, int height) {
+    reshapedWidth = width;
+    reshapedHeight = height;
+    onReshape(width, height);
+}
+
+static double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Lets freeglut handle events until the window has the size asked for and
+// has been reshaped to it, then a little longer for the expose to settle.
+static void pumpUntilReshaped(int width, int height) {
+    const Clock::time_point start = Clock::now();
+    while ((reshapedWidth != width || reshapedHeight != height) && secondsSince(start) < 10.0) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (reshapedWidth != width || reshapedHeight != height)
+        std::fprintf(stderr, "tesselbench: the window did not reach %dx%d\n", width, height);
+    const Clock::time_point settle = Clock::now();
+    while (secondsSince(settle) < 0.1) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+static void openWindow(int side) {
+    state.worldWidth = state.worldHeight = side;
+    state.windowWidth = state.windowHeight = side;
+    state.zoom = 1.0f;
+    initWindow();
+    glutReshapeFunc(onBenchReshape);
+    pumpUntilReshaped(side, side);
+}
+
+static void resizeWindow(int side) {
+    if (glutGet(GLUT_WINDOW_WIDTH) == side && glutGet(GLUT_WINDOW_HEIGHT) == side)
+        return;
+    glutReshapeWindow(side, side);
+    pumpUntilReshaped(side, side);
+}
+
+// Live cells of the world read back from the back buffer, as a fraction.
+static double measureDensity() {
+    std::vector<GLubyte> alpha(size_t(state.worldWidth) * state.worldHeight);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, state.worldWidth, state.worldHeight, GL_ALPHA, GL_UNSIGNED_BYTE,
+                 alpha.data());
+    long live = 0;
+    for (GLubyte a : alpha)
+        live += a != 0;
+    return double(live) / alpha.size();
+}
+
+// A fresh program state for a side x side world in a window of the same
+// size at zoom 1, filled with the same random soup every time.
+static void prepareWorld(int side, bool wrap) {
+    resizeWindow(side);
+    state = ProgramState{};
+    state.worldWidth = state.worldHeight = side;
+    state.zoom = 1.0f;
+    state.wrapEdges = wrap;
+    onReshape(side, side);  // the first reshape of a fresh state: no restore
+    state.restorePending = false;
+    clearWorld();
+    std::srand(1);
+    scatterCells(int(soupPointsPerCell * side * side));
+    state.running = true;
+}
+
+static void runSteps(int count) {
+    for (int i = 0; i < count; ++i)
+        stepGeneration();
+    glFinish();
+}
+
+static void runFrames(int count) {
+    for (int i = 0; i < count; ++i)
+        onDisplay();
+}
+
+static void runBaseline(int count) {
+    for (int i = 0; i < count; ++i) {
+        stepGeneration();
+        glDrawBuffer(GL_FRONT);
+        glEnable(GL_TEXTURE_2D);
+        drawWorldQuad(0, 0);
+        glDisable(GL_TEXTURE_2D);
+        glFinish();
+    }
+}
+
+// Runs one block, adds its time and the allocations made meanwhile.
+static void runBlock(void (*run)(int), double& time, Allocations& allocations) {
+    resetAllocationCounts();
+    countAllocations(true);
+    const Clock::time_point start = Clock::now();
+    run(generationsPerBlock);
+    time += secondsSince(start);
+    countAllocations(false);
+    allocations.mallocsHere += mallocsFromExecutable();
+    allocations.mallocsElsewhere += mallocsFromLibraries();
+    allocations.newsHere += newsFromExecutable();
+    allocations.newsElsewhere += newsFromLibraries();
+}
+
+static Measurement measureWorld(int side, bool wrap, double seconds) {
+    prepareWorld(side, wrap);
+    Measurement m{};
+    m.side = side;
+    m.wrap = wrap;
+    m.density = measureDensity();
+    // The driver builds its code for each state combination on first use.
+    runSteps(warmUpGenerations);
+    runFrames(warmUpGenerations);
+    runBaseline(warmUpGenerations);
+
+    double stepTime = 0.0, frameTime = 0.0, baselineTime = 0.0;
+    while (stepTime + frameTime + baselineTime < 3.0 * seconds || m.generations == 0) {
+        runBlock(runSteps, stepTime, m.stepAllocations);
+        recordOrigins(true);
+        runBlock(runFrames, frameTime, m.frameAllocations);
+        recordOrigins(false);
+        runBlock(runBaseline, baselineTime, m.baselineAllocations);
+        m.generations += generationsPerBlock;
+    }
+    m.stepRate = m.generations / stepTime;
+    m.frameRate = m.generations / frameTime;
+    m.baselineRate = m.generations / baselineTime;
+    return m;
+}
+
+// VmRSS from /proc/self/status in kB, read without touching the heap.
+static long residentKilobytes() {
+    char text[4096];
+    const int fd = open("/proc/self/status", O_RDONLY);
+    if (fd < 0)
+        return -1;
+    const ssize_t length = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (length <= 0)
+        return -1;
+    text[length] = '\0';
+    const char* line = std::strstr(text, "VmRSS:");
+    return line ? std::atol(line + 6) : -1;
+}
+
+// Threads of this process whose name says llvmpipe started them.
+static int countLlvmpipeThreads() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return -1;
+    int count = 0;
+    while (const dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.')
+            continue;
+        char path[320];
+        char name[32] = "";
+        std::snprintf(path, sizeof path, "/proc/self/task/%s/comm", task->d_name);
+        const int fd = open(path, O_RDONLY);
+        if (fd < 0)
+            continue;
+        const ssize_t length = read(fd, name, sizeof name - 1);
+        close(fd);
+        if (length > 0 && std::strncmp(name, "llvmpipe", 8) == 0)
+            ++count;
+    }
+    closedir(tasks);
+    return count;
+}
+
+static void printMachine(double seconds) {
+    std::printf("GL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::printf("GL version:  %s\n", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    if (threads != nullptr)
+        std::printf("llvmpipe threads: %s (LP_NUM_THREADS)\n", threads);
+    else
+        std::printf("llvmpipe threads: %ld (LP_NUM_THREADS unset: the online CPUs)\n",
+                    sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("llvmpipe worker threads running: %d\n", countLlvmpipeThreads());
+    std::printf("windows: world size at zoom 1; %.2f s per measurement\n\n", seconds);
+}
+
+static void printHeader() {
+    std::printf("%-9s %-4s %7s %8s %8s %8s %7s %11s %11s %9s %9s\n", "world", "edge", "density",
+                "step/s", "frame/s", "base/s", "fr/base", "malloc/fr", "new/fr", "alloc/gen",
+                "alloc/gen");
+    std::printf("%-9s %-4s %7s %8s %8s %8s %7s %11s %11s %9s %9s\n", "", "", "", "", "", "", "",
+                "ours+lib", "ours+lib", "step", "baseline");
+}
+
+static double perGeneration(long count, const Measurement& m) {
+    return double(count) / m.generations;
+}
+
+static double allPerGeneration(const Allocations& a, const Measurement& m) {
+    return perGeneration(a.mallocsHere + a.mallocsElsewhere + a.newsHere + a.newsElsewhere, m);
+}
+
+static void printMeasurement(const Measurement& m) {
+    const Allocations& frame = m.frameAllocations;
+    char world[16], mallocs[32], news[32];
+    std::snprintf(world, sizeof world, "%dx%d", m.side, m.side);
+    std::snprintf(mallocs, sizeof mallocs, "%.1f+%.1f", perGeneration(frame.mallocsHere, m),
+                  perGeneration(frame.mallocsElsewhere, m));
+    std::snprintf(news, sizeof news, "%.1f+%.1f", perGeneration(frame.newsHere, m),
+                  perGeneration(frame.newsElsewhere, m));
+    std::printf("%-9s %-4s %6.1f%% %8.1f %8.1f %8.1f %6.1f%% %11s %11s %9.1f %9.1f\n", world,
+                m.wrap ? "wrap" : "die", 100.0 * m.density, m.stepRate, m.frameRate,
+                m.baselineRate, 100.0 * m.frameRate / m.baselineRate, mallocs, news,
+                allPerGeneration(m.stepAllocations, m), allPerGeneration(m.baselineAllocations, m));
+    std::fflush(stdout);
+}
+
+// Resident memory before and after a long run of frames.
+static void measureMemory() {
+    prepareWorld(memoryWorldSide, true);
+    runFrames(warmUpGenerations);
+    const long before = residentKilobytes();
+    const Clock::time_point start = Clock::now();
+    runFrames(memoryGenerations);
+    const double elapsed = secondsSince(start);
+    const long after = residentKilobytes();
+    std::printf("\nVmRSS over %d running frames at %dx%d (wrap): %ld kB before, %ld kB "
+                "after (%+ld kB), %.1f s\n",
+                memoryGenerations, memoryWorldSide, memoryWorldSide, before, after,
+                after - before, elapsed);
+}
+
+static double parseSeconds(int argc, char** argv) {
+    if (argc < 2)
+        return 2.0;
+    const double seconds = std::atof(argv[1]);
+    if (seconds > 0.0)
+        return seconds;
+    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement]\n");
+    std::exit(EXIT_FAILURE);
+}
+
+int main(int argc, char** argv) {
+    glutInit(&argc, argv);
+    const double seconds = parseSeconds(argc, argv);
+    openWindow(worldSides[0]);
+    printMachine(seconds);
+    printHeader();
+    long frames = 0;
+    for (int side : worldSides)
+        for (bool wrap : {false, true}) {
+            const Measurement m = measureWorld(side, wrap, seconds);
+            printMeasurement(m);
+            frames += m.generations;
+        }
+    std::printf("\nheap allocations per running frame, all worlds, by the calling image:\n");
+    printAllocationOrigins(frames);
+    measureMemory();
+    return 0;
+}
