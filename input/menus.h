@@ -20,7 +20,15 @@ struct Menu {
 
 // Positions in menuTable, which is also the order of creation: every
 // submenu comes before the menu that opens it, and the main menu is last.
-enum MenuIndex { modeMenu, edgeMenu, worldSizeMenu, viewMenu, cellDisplayMenu, mainMenu, menuCount };
+enum MenuIndex {
+    modeMenu,
+    edgeMenu,
+    worldSizeMenu,
+    viewMenu,
+    cellDisplayMenu,
+    mainMenu,
+    menuCount
+};
 
 extern const Menu menuTable[menuCount];
 

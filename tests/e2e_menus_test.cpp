@@ -1,0 +1,321 @@
+// The right-button menu of the real program, driven with real X input:
+// it opens with its labels, "Edge mode" > "Wrap around" lets a glider
+// cross the right edge, "World size" > "1024 x 1024" grows the window and
+// the world, and "Quit (esc)" ends the program.
+#include "tests/support/xdriver.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr unsigned rightButton = 3;
+constexpr std::uint32_t green = 0x00FF00;
+
+// Rows of the menus, top to bottom, as the menu table lists them.
+constexpr int mainMenuRows = 14;
+constexpr int edgeModeRow = 4;
+constexpr int quitRow = 13;
+constexpr int edgeMenuRows = 2;
+constexpr int wrapAroundRow = 1;
+constexpr int worldSizeRow = 3;
+constexpr int worldSizeMenuRows = 4;
+constexpr int largestWorldRow = 3;
+constexpr int largestWorld = 1024;
+
+// The world and where the pattern file puts the glider: 64 x 48 cells at
+// zoom 1, so cell (x, y) is window pixel (x, y), y upward.
+constexpr int worldWidth = 64;
+constexpr int worldHeight = 48;
+
+// A glider heading up and to the right. The reader lays later lines
+// higher, so the picture lines are given bottom row first; "#P 26 -2"
+// from the world centre (32, 24) puts the first line at y = 23.
+constexpr const char* gliderFile =
+    "#Life 1.05\n"
+    "#D glider near the right edge\n"
+    "#P 26 -2\n"
+    ".*.\n"
+    "..*\n"
+    "***\n";
+
+std::set<std::pair<int, int>> gliderCells(int dx, int dy) {
+    std::set<std::pair<int, int>> cells;
+    for (auto [x, y] : {std::pair{59, 23}, {60, 24}, {58, 25}, {59, 25}, {60, 25}})
+        cells.insert({(x + dx) % worldWidth, (y + dy) % worldHeight});
+    return cells;
+}
+
+std::set<std::pair<int, int>> greenPixels(const WindowPicture& picture) {
+    std::set<std::pair<int, int>> pixels;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (pixelAt(picture, x, y) == green)
+                pixels.insert({x, y});
+    return pixels;
+}
+
+// One generation of B3/S23 on a set of live cells, the outside dead.
+std::set<std::pair<int, int>> stepCells(const std::set<std::pair<int, int>>& live) {
+    std::set<std::pair<int, int>> candidates;
+    for (auto [x, y] : live)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                candidates.insert({x + dx, y + dy});
+    std::set<std::pair<int, int>> next;
+    for (auto [x, y] : candidates) {
+        int neighbours = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                neighbours += (dx != 0 || dy != 0) && live.count({x + dx, y + dy});
+        if (neighbours == 3 || (neighbours == 2 && live.count({x, y})))
+            next.insert({x, y});
+    }
+    return next;
+}
+
+// A menu as it appears: a top-level window that the window manager
+// doesn't handle, mapped over the program's window.
+std::vector<Window> openMenus(Display* display, Window programWindow) {
+    std::vector<Window> menus;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return menus;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (children[i] == programWindow ||
+            !XGetWindowAttributes(display, children[i], &attributes))
+            continue;
+        if (attributes.map_state == IsViewable && attributes.override_redirect)
+            menus.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return menus;
+}
+
+// Waits for a menu that is not in `known` to open; 0 when none does.
+Window waitForMenu(Display* display, Window programWindow, const std::vector<Window>& known,
+                   int timeoutMs = 3000) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (Window menu : openMenus(display, programWindow))
+            if (std::find(known.begin(), known.end(), menu) == known.end())
+                return menu;
+        sleepFor(10);
+    }
+    return 0;
+}
+
+bool waitForMenusClosed(Display* display, Window programWindow, int timeoutMs = 3000) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!openMenus(display, programWindow).empty()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        sleepFor(10);
+    }
+    return true;
+}
+
+// The menu draws its rows of one height from top to bottom; the middle
+// of a row, in the menu window's pointer coordinates (y down).
+std::pair<int, int> rowCentre(Display* display, Window menu, int rows, int row) {
+    const WindowSize size = windowSize(display, menu);
+    return {size.width / 2, size.height * (2 * row + 1) / (2 * rows)};
+}
+
+void pointAtRow(Display* display, Window menu, int rows, int row) {
+    const auto [x, y] = rowCentre(display, menu, rows, row);
+    movePointer(display, menu, x, y);
+}
+
+bool isDark(std::uint32_t pixel) {
+    return isKnown(pixel) && redOf(pixel) < 64 && greenOf(pixel) < 64 && blueOf(pixel) < 64;
+}
+
+bool isLight(std::uint32_t pixel) {
+    return isKnown(pixel) && redOf(pixel) > 128 && greenOf(pixel) > 128 && blueOf(pixel) > 128;
+}
+
+class EndToEndMenus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display = openDisplay();
+        ASSERT_NE(display, nullptr) << "no X display with XTest; is DISPLAY set?";
+        char dir[] = "/tmp/tessel-menus-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        directory = dir;
+        patternPath = directory + "/glider.lif";
+        FILE* file = std::fopen(patternPath.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(gliderFile, file);
+        std::fclose(file);
+    }
+
+    void TearDown() override {
+        stopProgram(program);
+        closeDisplay(display);
+        unlink(patternPath.c_str());
+        rmdir(directory.c_str());
+    }
+
+    void start() {
+        program = startTessel(display, {"-size", std::to_string(worldWidth),
+                                        std::to_string(worldHeight), patternPath});
+        ASSERT_GT(program.pid, 0);
+        window = waitForProgramWindow(display, program, 10000);
+        ASSERT_NE(window, 0u) << "no window; stderr: " << readStderr(program);
+        waitForFirstFrame(display, window);
+    }
+
+    // Opens the main menu, releases on the submenu entry at `entryRow` and
+    // clicks the submenu's row `row`; false when a menu didn't show up.
+    bool chooseFromSubmenu(int entryRow, int submenuRows, int row) {
+        const Window menu = openMainMenu();
+        if (menu == 0)
+            return false;
+        // A release on a submenu entry leaves both menus open.
+        pointAtRow(display, menu, mainMenuRows, entryRow);
+        releaseButton(display, rightButton);
+        const Window submenu = waitForMenu(display, window, {menu});
+        if (submenu == 0)
+            return false;
+        pointAtRow(display, submenu, submenuRows, row);
+        pressButton(display, rightButton);
+        releaseButton(display, rightButton);
+        return waitForMenusClosed(display, window);
+    }
+
+    // A right press inside the window opens the main menu.
+    Window openMainMenu() {
+        movePointer(display, window, 40, 20);
+        pressButton(display, rightButton);
+        return waitForMenu(display, window, {});
+    }
+
+    Display* display = nullptr;
+    Program program;
+    Window window = 0;
+    std::string directory;
+    std::string patternPath;
+};
+
+TEST_F(EndToEndMenus, RightPressOpensTheMainMenuWithItsLabels) {
+    start();
+    ASSERT_TRUE(openMenus(display, window).empty());
+    const Window menu = openMainMenu();
+    ASSERT_NE(menu, 0u) << "no menu window appeared";
+    // Pointing at a row redraws the menu with that row highlighted.
+    pointAtRow(display, menu, mainMenuRows, 0);
+    const WindowPicture picture = waitForSteadyPicture(display, menu, 150, 2000);
+    ASSERT_TRUE(hasContent(picture));
+    // Every row carries a label: dark text on a light ground, or light
+    // text on the dark highlight.
+    for (int row = 0; row < mainMenuRows; ++row) {
+        int dark = 0, light = 0;
+        const int top = picture.height * row / mainMenuRows;
+        const int bottom = picture.height * (row + 1) / mainMenuRows;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const std::uint32_t pixel = picture.pixels[size_t(y) * picture.width + x];
+                dark += isDark(pixel);
+                light += isLight(pixel);
+            }
+        EXPECT_GT(dark, 20) << "row " << row;
+        EXPECT_GT(light, 20) << "row " << row;
+    }
+    // A release away from the menu leaves it open; a click away from it
+    // closes it and chooses nothing.
+    movePointer(display, window, 5, 40);
+    releaseButton(display, rightButton);
+    sleepFor(100);
+    EXPECT_EQ(openMenus(display, window), std::vector<Window>{menu});
+    pressButton(display, rightButton);
+    releaseButton(display, rightButton);
+    EXPECT_TRUE(waitForMenusClosed(display, window));
+    EXPECT_TRUE(isRunning(program));
+}
+
+TEST_F(EndToEndMenus, WrapAroundLetsAGliderCrossTheRightEdge) {
+    start();
+    focusWindow(display, window);
+    const WindowPicture first = waitForSteadyPicture(display, window, 150, 2000);
+    ASSERT_EQ(greenPixels(first), gliderCells(0, 0));
+
+    ASSERT_TRUE(chooseFromSubmenu(edgeModeRow, edgeMenuRows, wrapAroundRow));
+
+    // The space key steps; every fourth generation the glider stands one
+    // cell further up and to the right, so 40 steps take it 10 cells on:
+    // across the right edge and in again on the left.
+    focusWindow(display, window);
+    const WindowPicture before = capturePicture(display, window);
+    for (int i = 0; i < 40; ++i)
+        typeCharacter(display, ' ');
+    waitForUpdate(display, window, before, 2000);
+    const WindowPicture after = waitForSteadyPicture(display, window, 200, 3000);
+    EXPECT_EQ(greenPixels(after), gliderCells(10, 10));
+    EXPECT_EQ(readStderr(program), "");
+}
+
+// The window grows to 1024 x 1024, beyond the size its buffers had, and
+// the world grows with it: the glider comes back stretched over the new
+// world, and the steps that follow compute on all of it.
+TEST_F(EndToEndMenus, WorldSize1024StretchesTheWorldAndStepsIt) {
+    start();
+    ASSERT_TRUE(chooseFromSubmenu(worldSizeRow, worldSizeMenuRows, largestWorldRow));
+    const WindowSize size =
+        waitForWindowSize(display, window, {largestWorld, largestWorld}, 3000);
+    ASSERT_EQ(size.width, largestWorld);
+    ASSERT_EQ(size.height, largestWorld);
+    const WindowPicture stretched = waitForSteadyPicture(display, window, 200, 3000);
+    const std::set<std::pair<int, int>> live = greenPixels(stretched);
+    // Each cell of the 64 x 48 world covers 16 x 21 or 22 cells now; at
+    // zoom 1 a cell is a pixel.
+    const int cellWidth = largestWorld / worldWidth;
+    const int cellHeight = largestWorld / worldHeight;
+    EXPECT_GE(live.size(), size_t(5 * cellWidth * cellHeight));
+    EXPECT_LE(live.size(), size_t(5 * cellWidth * (cellHeight + 1)));
+    for (auto [x, y] : gliderCells(0, 0)) {
+        const std::pair<int, int> middle{x * largestWorld / worldWidth + cellWidth / 2,
+                                         y * largestWorld / worldHeight + cellHeight / 2};
+        EXPECT_TRUE(live.count(middle)) << "cell " << x << ", " << y;
+    }
+
+    // The first space copies the world into the picture's snapshot, the
+    // second shows the generation after it.
+    focusWindow(display, window);
+    typeCharacter(display, ' ');
+    typeCharacter(display, ' ');
+    waitForUpdate(display, window, stretched, 3000);
+    const WindowPicture stepped = waitForSteadyPicture(display, window, 200, 3000);
+    EXPECT_EQ(greenPixels(stepped), stepCells(live));
+    EXPECT_EQ(readStderr(program), "");
+}
+
+TEST_F(EndToEndMenus, QuitEndsTheProgramWithStatusZero) {
+    start();
+    const Window menu = openMainMenu();
+    ASSERT_NE(menu, 0u) << "no menu window appeared";
+    pointAtRow(display, menu, mainMenuRows, quitRow);
+    releaseButton(display, rightButton);
+    ASSERT_TRUE(waitForExit(program, 5000)) << "still running after \"Quit (esc)\"";
+    EXPECT_EQ(program.exitSignal, 0);
+    EXPECT_EQ(program.exitCode, 0);
+}
+
+}  // namespace
