@@ -20,6 +20,7 @@
 
 namespace {
 
+constexpr unsigned leftButton = 1;
 constexpr unsigned rightButton = 3;
 constexpr std::uint32_t green = 0x00FF00;
 
@@ -240,13 +241,14 @@ TEST_F(EndToEndMenus, RightPressOpensTheMainMenuWithItsLabels) {
         EXPECT_GT(light, 20) << "row " << row;
     }
     // A release away from the menu leaves it open; a click away from it
-    // closes it and chooses nothing.
+    // closes it and chooses nothing. (A right click there would open the
+    // menu again at the pointer.)
     movePointer(display, window, 5, 40);
     releaseButton(display, rightButton);
     sleepFor(100);
     EXPECT_EQ(openMenus(display, window), std::vector<Window>{menu});
-    pressButton(display, rightButton);
-    releaseButton(display, rightButton);
+    pressButton(display, leftButton);
+    releaseButton(display, leftButton);
     EXPECT_TRUE(waitForMenusClosed(display, window));
     EXPECT_TRUE(isRunning(program));
 }
