@@ -1,69 +1,38 @@
 // The keyboard commands of the real program, driven by real X key events:
 // stepping, running and stopping, keys that only redraw, the view
 // parameters on stdout, and quitting.
-#include "tests/fixtures/patternfiles.h"
-#include "tests/support/xdriver.h"
+#include "tests/support/e2efixture.h"
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool, ...) would break its headers.
 #include <X11/Xlib.h>
 
-#include <filesystem>
-#include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using Cells = std::set<std::pair<int, int>>;
-
-constexpr std::uint32_t green = 0x00FF00;
 constexpr std::uint32_t red = 0xFF0000;
 
 // A glider in Life 1.05 text. Every line read, the header included, moves
 // the picture up one row, and y grows upward, so with the origin at the
 // centre (128, 128) of the default world the text comes out upside down.
 const char* gliderText = "#Life 1.05\n.*.\n..*\n***\n";
-const Cells gliderCells = {{129, 129}, {130, 130}, {128, 131}, {129, 131}, {130, 131}};
+const Spots gliderCells = {{129, 129}, {130, 130}, {128, 131}, {129, 131}, {130, 131}};
 
-// One generation of B3/S23 on an unbounded plane.
-Cells advance(const Cells& cells) {
-    std::map<std::pair<int, int>, int> neighbours;
-    for (auto [x, y] : cells)
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (dx != 0 || dy != 0)
-                    ++neighbours[{x + dx, y + dy}];
-    Cells next;
-    for (auto [cell, count] : neighbours)
-        if (count == 3 || (count == 2 && cells.count(cell)))
-            next.insert(cell);
-    return next;
-}
-
-Cells advance(Cells cells, int generations) {
+// The cells `generations` generations later.
+Spots advance(Spots cells, int generations) {
     for (int g = 0; g < generations; ++g)
-        cells = advance(cells);
+        cells = stepLife(cells);
     return cells;
-}
-
-// The green pixels of the picture, in GL window coordinates.
-Cells greenPixels(const WindowPicture& picture) {
-    Cells pixels;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (pixelAt(picture, x, y) == green)
-                pixels.insert({x, y});
-    return pixels;
 }
 
 // At the default start the world fills the window at zoom 2: cell (x, y)
 // is the 2 x 2 block of pixels from (2x, 2y). Cells far from the window's
 // edges lie entirely on the screen.
-Cells pixelsOfCells(const Cells& cells) {
-    Cells pixels;
+Spots pixelsOfCells(const Spots& cells) {
+    Spots pixels;
     for (auto [x, y] : cells)
         for (int dy = 0; dy < 2; ++dy)
             for (int dx = 0; dx < 2; ++dx)
@@ -71,31 +40,15 @@ Cells pixelsOfCells(const Cells& cells) {
     return pixels;
 }
 
-bool shows(const WindowPicture& picture, const Cells& cells) {
+bool shows(const WindowPicture& picture, const Spots& cells) {
     return greenPixels(picture) == pixelsOfCells(cells);
 }
 
-class EndToEndKeys : public ::testing::Test {
+class EndToEndKeys : public EndToEndTest {
 protected:
-    void SetUp() override {
-        display = openDisplay();
-        ASSERT_NE(display, nullptr) << "no X display with XTest; is DISPLAY set?";
-        folder = makeTempFolder();
-        ASSERT_FALSE(folder.empty());
-    }
-
-    void TearDown() override {
-        stopProgram(program);
-        closeDisplay(display);
-        std::filesystem::remove_all(folder);
-    }
-
     // Starts tessel on the glider file and waits for its first frame.
     void startOnGlider() {
-        program = startTessel(display, {writePatternFile(folder, "glider.lif", gliderText)});
-        ASSERT_GT(program.pid, 0);
-        window = waitForProgramWindow(display, program, 10000);
-        ASSERT_NE(window, 0u) << "no window; stderr: " << readStderr(program);
+        ASSERT_NO_FATAL_FAILURE(launch({writePattern("glider.lif", gliderText)}));
         picture = waitForFirstFrame(display, window);
         focusWindow(display, window);
     }
@@ -111,7 +64,7 @@ protected:
     }
 
     // Waits until the picture shows `cells`; gives the last picture read.
-    bool waitToShow(const Cells& cells, int timeoutMs = 2000) {
+    bool waitToShow(const Spots& cells, int timeoutMs = 2000) {
         for (int waited = 0; waited <= timeoutMs; waited += 10) {
             picture = capturePicture(display, window);
             if (shows(picture, cells))
@@ -122,13 +75,8 @@ protected:
     }
 
     // Waits until stdout holds `count` lines.
-    std::vector<std::string> waitForLines(size_t count, int timeoutMs = 2000) {
-        std::vector<std::string> lines = splitLines(readStdout(program));
-        for (int waited = 0; lines.size() < count && waited < timeoutMs; waited += 10) {
-            sleepFor(10);
-            lines = splitLines(readStdout(program));
-        }
-        return lines;
+    std::vector<std::string> waitForLines(size_t count) {
+        return splitLines(waitForStdoutLines(program, count));
     }
 
     // Paints the window red behind the program's back: only a new frame
@@ -141,10 +89,6 @@ protected:
         XSync(display, False);
     }
 
-    Display* display = nullptr;
-    std::string folder;
-    Program program;
-    Window window = 0;
     WindowPicture picture;
 };
 
@@ -176,10 +120,10 @@ TEST_F(EndToEndKeys, GRunsAndGStops) {
     EXPECT_TRUE(samePicture(stopped, capturePicture(display, window))) << "\"g\" did not stop";
     // The picture shows the glider some generations on, before it reaches
     // an edge of the world, 4 x 125 generations away.
-    Cells cells = gliderCells;
+    Spots cells = gliderCells;
     int generation = 0;
     while (generation < 480 && !shows(stopped, cells)) {
-        cells = advance(cells);
+        cells = stepLife(cells);
         ++generation;
     }
     EXPECT_TRUE(shows(stopped, cells)) << "the stopped picture is no glider generation";

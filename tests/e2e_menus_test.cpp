@@ -2,18 +2,14 @@
 // it opens with its labels, "Edge mode" > "Wrap around" lets a glider
 // cross the right edge, "World size" > "1024 x 1024" grows the window and
 // the world, and "Quit (esc)" ends the program.
-#include "tests/support/xdriver.h"
+#include "tests/support/e2efixture.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +18,6 @@ namespace {
 
 constexpr unsigned leftButton = 1;
 constexpr unsigned rightButton = 3;
-constexpr std::uint32_t green = 0x00FF00;
 
 // Rows of the menus, top to bottom, as the menu table lists them.
 constexpr int mainMenuRows = 14;
@@ -51,39 +46,11 @@ constexpr const char* gliderFile =
     "..*\n"
     "***\n";
 
-std::set<std::pair<int, int>> gliderCells(int dx, int dy) {
-    std::set<std::pair<int, int>> cells;
+Spots gliderCells(int dx, int dy) {
+    Spots cells;
     for (auto [x, y] : {std::pair{59, 23}, {60, 24}, {58, 25}, {59, 25}, {60, 25}})
         cells.insert({(x + dx) % worldWidth, (y + dy) % worldHeight});
     return cells;
-}
-
-std::set<std::pair<int, int>> greenPixels(const WindowPicture& picture) {
-    std::set<std::pair<int, int>> pixels;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (pixelAt(picture, x, y) == green)
-                pixels.insert({x, y});
-    return pixels;
-}
-
-// One generation of B3/S23 on a set of live cells, the outside dead.
-std::set<std::pair<int, int>> stepCells(const std::set<std::pair<int, int>>& live) {
-    std::set<std::pair<int, int>> candidates;
-    for (auto [x, y] : live)
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                candidates.insert({x + dx, y + dy});
-    std::set<std::pair<int, int>> next;
-    for (auto [x, y] : candidates) {
-        int neighbours = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                neighbours += (dx != 0 || dy != 0) && live.count({x + dx, y + dy});
-        if (neighbours == 3 || (neighbours == 2 && live.count({x, y})))
-            next.insert({x, y});
-    }
-    return next;
 }
 
 // A menu as it appears: a top-level window that the window manager
@@ -153,34 +120,13 @@ bool isLight(std::uint32_t pixel) {
     return isKnown(pixel) && redOf(pixel) > 128 && greenOf(pixel) > 128 && blueOf(pixel) > 128;
 }
 
-class EndToEndMenus : public ::testing::Test {
+class EndToEndMenus : public EndToEndTest {
 protected:
-    void SetUp() override {
-        display = openDisplay();
-        ASSERT_NE(display, nullptr) << "no X display with XTest; is DISPLAY set?";
-        char dir[] = "/tmp/tessel-menus-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        directory = dir;
-        patternPath = directory + "/glider.lif";
-        FILE* file = std::fopen(patternPath.c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        std::fputs(gliderFile, file);
-        std::fclose(file);
-    }
-
-    void TearDown() override {
-        stopProgram(program);
-        closeDisplay(display);
-        unlink(patternPath.c_str());
-        rmdir(directory.c_str());
-    }
-
+    // Starts tessel on the glider world and waits for its first frame.
     void start() {
-        program = startTessel(display, {"-size", std::to_string(worldWidth),
-                                        std::to_string(worldHeight), patternPath});
-        ASSERT_GT(program.pid, 0);
-        window = waitForProgramWindow(display, program, 10000);
-        ASSERT_NE(window, 0u) << "no window; stderr: " << readStderr(program);
+        ASSERT_NO_FATAL_FAILURE(launch({"-size", std::to_string(worldWidth),
+                                        std::to_string(worldHeight),
+                                        writePattern("glider.lif", gliderFile)}));
         waitForFirstFrame(display, window);
     }
 
@@ -209,11 +155,6 @@ protected:
         return waitForMenu(display, window, {});
     }
 
-    Display* display = nullptr;
-    Program program;
-    Window window = 0;
-    std::string directory;
-    std::string patternPath;
 };
 
 TEST_F(EndToEndMenus, RightPressOpensTheMainMenuWithItsLabels) {
@@ -285,7 +226,7 @@ TEST_F(EndToEndMenus, WorldSize1024StretchesTheWorldAndStepsIt) {
     ASSERT_EQ(size.width, largestWorld);
     ASSERT_EQ(size.height, largestWorld);
     const WindowPicture stretched = waitForSteadyPicture(display, window, 200, 3000);
-    const std::set<std::pair<int, int>> live = greenPixels(stretched);
+    const Spots live = greenPixels(stretched);
     // Each cell of the 64 x 48 world covers 16 x 21 or 22 cells now; at
     // zoom 1 a cell is a pixel.
     const int cellWidth = largestWorld / worldWidth;
@@ -305,7 +246,7 @@ TEST_F(EndToEndMenus, WorldSize1024StretchesTheWorldAndStepsIt) {
     typeCharacter(display, ' ');
     waitForUpdate(display, window, stretched, 3000);
     const WindowPicture stepped = waitForSteadyPicture(display, window, 200, 3000);
-    EXPECT_EQ(greenPixels(stepped), stepCells(live));
+    EXPECT_EQ(greenPixels(stepped), stepLife(live));
     EXPECT_EQ(readStderr(program), "");
 }
 

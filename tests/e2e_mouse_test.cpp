@@ -4,7 +4,7 @@
 // Without arguments the 256 x 256 world fills the 512 x 512 window at zoom
 // 2: cell (x, y) is the GL pixel block (2x, 2y) to (2x + 1, 2y + 1), and
 // the pointer at (2x, 511 - 2y) lies over it.
-#include "tests/support/xdriver.h"
+#include "tests/support/e2efixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::uint32_t green = 0x00FF00;
 constexpr int side = 512;  // window pixels
 constexpr int worldSide = 256;
 
@@ -27,17 +26,6 @@ constexpr unsigned middleButton = 2;
 constexpr int quietMs = 400;
 
 using Spot = std::pair<int, int>;
-using Spots = std::set<Spot>;
-
-// Every green pixel, in GL window coordinates.
-Spots greenPixels(const WindowPicture& picture) {
-    Spots spots;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (pixelAt(picture, x, y) == green)
-                spots.insert({x, y});
-    return spots;
-}
 
 // The live cells the picture shows in the default view.
 Spots shownCells(const WindowPicture& picture) {
@@ -45,13 +33,6 @@ Spots shownCells(const WindowPicture& picture) {
     for (const Spot& pixel : greenPixels(picture))
         cells.insert({pixel.first / 2, pixel.second / 2});
     return cells;
-}
-
-Spots shifted(const Spots& spots, int dx, int dy) {
-    Spots moved;
-    for (const Spot& s : spots)
-        moved.insert({s.first + dx, s.second + dy});
-    return moved;
 }
 
 // The pixels turned a quarter counter-clockwise about the window centre.
@@ -91,23 +72,14 @@ bool nextTo(const Spots& cells, const Spot& cell) {
     return false;
 }
 
-class EndToEndMouse : public ::testing::Test {
+class EndToEndMouse : public EndToEndTest {
 protected:
     void SetUp() override {
-        display = openDisplay();
-        ASSERT_NE(display, nullptr) << "no X display with XTest; is DISPLAY set?";
-        program = startTessel(display, {});
-        ASSERT_GT(program.pid, 0);
-        window = waitForProgramWindow(display, program, 10000);
-        ASSERT_NE(window, 0u) << "no window; stderr: " << readStderr(program);
+        ASSERT_NO_FATAL_FAILURE(EndToEndTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(launch({}));
         focusWindow(display, window);
         picture = waitForFirstFrame(display, window);
         ASSERT_FALSE(greenPixels(picture).empty());
-    }
-
-    void TearDown() override {
-        stopProgram(program);
-        closeDisplay(display);
     }
 
     // Types the keys and takes the picture they lead to.
@@ -135,9 +107,6 @@ protected:
     // Waits for the picture that follows the input.
     void update(int timeoutMs = 1000) { picture = waitForUpdate(display, window, picture, timeoutMs); }
 
-    Display* display = nullptr;
-    Program program;
-    Window window = 0;
     WindowPicture picture;
 };
 

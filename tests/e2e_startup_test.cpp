@@ -1,80 +1,25 @@
 // Start-up of the real program: window size and title, the first picture,
 // and what the command line does with bad world sizes.
-#include "tests/support/xdriver.h"
+#include "tests/support/e2efixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr std::uint32_t black = 0x000000;
-constexpr std::uint32_t green = 0x00FF00;
-
 // The R-pentomino, y upward.
-const std::vector<std::pair<int, int>> rPentomino = {{1, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}};
+const Spots rPentomino = {{1, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}};
 
-bool isGrey(std::uint32_t pixel) {
-    const int red = redOf(pixel);
-    return red >= 0x7F && red <= 0x80 && greenOf(pixel) == red && blueOf(pixel) == red;
-}
-
-class EndToEndStartup : public ::testing::Test {
-protected:
-    void SetUp() override {
-        display = openDisplay();
-        ASSERT_NE(display, nullptr) << "no X display with XTest; is DISPLAY set?";
-    }
-
-    void TearDown() override {
-        // Ended from here, so these tests don't depend on the quit key.
-        stopProgram(program);
-        closeDisplay(display);
-    }
-
-    // Starts tessel and waits for its window, found by the title "Tessel v1.0".
-    void start(const std::vector<std::string>& args) {
-        program = startTessel(display, args);
-        ASSERT_GT(program.pid, 0);
-        window = waitForProgramWindow(display, program, 10000);
-        ASSERT_NE(window, 0u) << "no window; stderr: " << readStderr(program);
-    }
-
-    Display* display = nullptr;
-    Program program;
-    Window window = 0;
-};
+using EndToEndStartup = EndToEndTest;
 
 // The world's origin lands on window pixel (0, 0) and each cell is a
-// `zoom` x `zoom` block, so the seed planted at `origin` is the only green;
-// the grey border runs along the window's edges; the rest is black.
+// `zoom` x `zoom` block, so the seed planted at `origin` is the only green.
 void expectSeedPicture(const WindowPicture& picture, int zoom, std::pair<int, int> origin) {
-    std::set<std::pair<int, int>> seedPixels;
-    for (auto [x, y] : rPentomino)
-        for (int dx = 0; dx < zoom; ++dx)
-            for (int dy = 0; dy < zoom; ++dy)
-                seedPixels.insert(
-                    {zoom * (origin.first + x) + dx, zoom * (origin.second + y) + dy});
-    int unexpected = 0;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint32_t pixel = pixelAt(picture, x, y);
-            const bool onEdge =
-                x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1;
-            bool fits = !isKnown(pixel);
-            if (seedPixels.count({x, y}))
-                fits = fits || pixel == green;
-            else
-                fits = fits || pixel == black || (onEdge && isGrey(pixel));
-            if (!fits && ++unexpected <= 10)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pixel;
-        }
-    }
-    EXPECT_EQ(unexpected, 0);
+    expectCellsPicture(picture, shifted(rPentomino, origin.first, origin.second), zoom);
 }
 
 // The border lines lie on pixel boundaries along the window's edges; GL
@@ -103,7 +48,7 @@ void expectBorderAlongAnEdge(const WindowPicture& picture) {
 }
 
 TEST_F(EndToEndStartup, DefaultWindowShowsTheSeedAtTheCentreAtZoomTwo) {
-    start({});
+    launch({});
     const WindowSize size = windowSize(display, window);
     EXPECT_EQ(size.width, 512);
     EXPECT_EQ(size.height, 512);
@@ -116,7 +61,7 @@ TEST_F(EndToEndStartup, DefaultWindowShowsTheSeedAtTheCentreAtZoomTwo) {
 }
 
 TEST_F(EndToEndStartup, SizeOptionGivesWindowAndWorldOfThatSizeAtZoomOne) {
-    start({"-size", "100", "50"});
+    launch({"-size", "100", "50"});
     const WindowSize size = windowSize(display, window);
     EXPECT_EQ(size.width, 100);
     EXPECT_EQ(size.height, 50);
@@ -144,7 +89,7 @@ const BadSize badSizes[] = {
 TEST_F(EndToEndStartup, BadSizesAreReportedOnceAndReplacedByTheNearestValidOne) {
     for (const BadSize& bad : badSizes) {
         SCOPED_TRACE(std::string("-size ") + bad.width + " " + bad.height);
-        start({"-size", bad.width, bad.height});
+        launch({"-size", bad.width, bad.height});
         const WindowSize size = waitForWindowSize(display, window, bad.used, 2000);
         EXPECT_EQ(size.width, bad.used.width);
         EXPECT_EQ(size.height, bad.used.height);

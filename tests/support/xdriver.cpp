@@ -175,6 +175,14 @@ std::string readStdout(Program& program) {
     return program.stdoutText;
 }
 
+std::string waitForStdoutLines(Program& program, size_t lines, int timeoutMs) {
+    const Clock::time_point start = Clock::now();
+    while (splitLines(readStdout(program)).size() < lines &&
+           millisecondsSince(start) < timeoutMs)
+        sleepFor(pollMs);
+    return readStdout(program);
+}
+
 std::string readStderr(const Program& program) {
     std::ifstream file(program.stderrPath, std::ios::binary);
     std::ostringstream text;

@@ -66,6 +66,10 @@ void stopProgram(Program& program);
 // some tens of kilobytes; read now and then when the program prints a lot.
 std::string readStdout(Program& program);
 
+// Polls stdout until it holds `lines` lines; gives all that came, whether
+// or not that many did within `timeoutMs`.
+std::string waitForStdoutLines(Program& program, size_t lines, int timeoutMs = 3000);
+
 // What the program wrote to stderr so far.
 std::string readStderr(const Program& program);
 

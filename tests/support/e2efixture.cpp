@@ -1,0 +1,86 @@
+#include "tests/support/e2efixture.h"
+
+#include "tests/fixtures/patternfiles.h"
+
+#include <filesystem>
+#include <map>
+
+bool isGrey(std::uint32_t pixel) {
+    const int red = redOf(pixel);
+    return red >= 0x7F && red <= 0x80 && greenOf(pixel) == red && blueOf(pixel) == red;
+}
+
+Spots greenPixels(const WindowPicture& picture) {
+    Spots pixels;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (pixelAt(picture, x, y) == green)
+                pixels.insert({x, y});
+    return pixels;
+}
+
+Spots shifted(const Spots& spots, int dx, int dy) {
+    Spots moved;
+    for (auto [x, y] : spots)
+        moved.insert({x + dx, y + dy});
+    return moved;
+}
+
+Spots stepLife(const Spots& live) {
+    std::map<std::pair<int, int>, int> neighbours;
+    for (auto [x, y] : live)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx != 0 || dy != 0)
+                    ++neighbours[{x + dx, y + dy}];
+    Spots next;
+    for (auto [cell, count] : neighbours)
+        if (count == 3 || (count == 2 && live.count(cell)))
+            next.insert(cell);
+    return next;
+}
+
+void expectCellsPicture(const WindowPicture& picture, const Spots& cells, int zoom) {
+    ASSERT_GT(picture.width, 0);
+    int unexpected = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint32_t pixel = pixelAt(picture, x, y);
+            const bool onEdge =
+                x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1;
+            bool fits = !isKnown(pixel);
+            if (cells.count({x / zoom, y / zoom}))
+                fits = fits || pixel == green;
+            else
+                fits = fits || pixel == black || (onEdge && isGrey(pixel));
+            if (!fits && ++unexpected <= 10)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pixel;
+        }
+    }
+    EXPECT_EQ(unexpected, 0);
+}
+
+void EndToEndTest::SetUp() {
+    display = openDisplay();
+    ASSERT_NE(display, nullptr) << "no X display with XTest; is DISPLAY set?";
+    folder = makeTempFolder();
+    ASSERT_FALSE(folder.empty());
+}
+
+void EndToEndTest::TearDown() {
+    stopProgram(program);
+    closeDisplay(display);
+    if (!folder.empty())
+        std::filesystem::remove_all(folder);
+}
+
+void EndToEndTest::launch(const std::vector<std::string>& args) {
+    program = startTessel(display, args);
+    ASSERT_GT(program.pid, 0);
+    window = waitForProgramWindow(display, program, 10000);
+    ASSERT_NE(window, 0u) << "no window; stderr: " << readStderr(program);
+}
+
+std::string EndToEndTest::writePattern(const std::string& name, const std::string& text) {
+    return writePatternFile(folder, name, text);
+}

@@ -1,0 +1,59 @@
+// What the end-to-end tests share: the colours of tessel's picture, sets of
+// pixel or cell positions, the Life rule on such sets, the check of a whole
+// picture against the cells it should show, and a fixture that starts
+// tessel and ends it after each test.
+#pragma once
+
+#include "tests/support/xdriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+constexpr std::uint32_t black = 0x000000;
+constexpr std::uint32_t green = 0x00FF00;
+
+// The border's half grey, whichever way the driver rounds it.
+bool isGrey(std::uint32_t pixel);
+
+// Positions (x, y), pixels in GL window coordinates or cells, y upward.
+using Spots = std::set<std::pair<int, int>>;
+
+// Every green pixel of the picture.
+Spots greenPixels(const WindowPicture& picture);
+
+// Every position moved by (dx, dy).
+Spots shifted(const Spots& spots, int dx, int dy);
+
+// One generation of B3/S23 on an unbounded plane.
+Spots stepLife(const Spots& live);
+
+// Live cells are `zoom` x `zoom` green blocks with the world origin at
+// window pixel (0, 0); every other pixel on the screen is black, or the grey
+// border along the window's edges.
+void expectCellsPicture(const WindowPicture& picture, const Spots& cells, int zoom);
+
+// A display of the test's own, a temp folder for pattern files, and the
+// program it starts, ended after the test.
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // Ended from here, so the tests don't depend on the quit key.
+    void TearDown() override;
+
+    // Starts tessel with `args` and waits for its window, found by the
+    // title "Tessel v1.0"; a fatal failure when it doesn't open.
+    void launch(const std::vector<std::string>& args);
+
+    // Writes a pattern file into the test's folder and gives its path.
+    std::string writePattern(const std::string& name, const std::string& text);
+
+    Display* display = nullptr;
+    std::string folder;
+    Program program;
+    Window window = 0;
+};
