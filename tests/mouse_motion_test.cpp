@@ -8,29 +8,16 @@
 
 #include <GL/glut.h>
 
-#include <cmath>
-
 namespace {
 
 // Where the view draws the world's only live cell: the middle of its green
 // pixels in GL window coordinates (y up).
 Point drawnCellCentre() {
     onDisplay();
-    const Picture picture = readPicture();
-    double sumX = 0;
-    double sumY = 0;
     int count = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (picture.isGreen(x, y)) {
-                sumX += x;
-                sumY += y;
-                ++count;
-            }
+    const Point centre = greenCentre(readPicture(), &count);
     EXPECT_GT(count, 0) << "the cell is not in the picture";
-    if (count == 0)
-        return {NAN, NAN};
-    return {float(sumX / count), float(sumY / count)};
+    return centre;
 }
 
 // Moves the pointer by (dx, dy) window pixels, y down, from (200, 300).

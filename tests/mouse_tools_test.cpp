@@ -8,8 +8,6 @@
 #include "tests/support/glfixture.h"
 #include "view/view.h"
 
-#include <GL/glut.h>
-
 #include <cmath>
 #include <cstdlib>
 
@@ -32,41 +30,27 @@ Pointer pointerOverCell(Cell cell) {
     setCell(cell.x, cell.y, true);
     refreshSnapshot();
     drawView();
-    const Picture picture = readPicture();
-    double sumX = 0;
-    double sumY = 0;
     int count = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (picture.isGreen(x, y)) {
-                sumX += x;
-                sumY += y;
-                ++count;
-            }
+    const Point centre = greenCentre(readPicture(), &count);
     writeWorld(kept);
     refreshSnapshot();
     EXPECT_GT(count, 0) << "cell " << cell << " is not in the picture";
     if (count == 0)
         return {-1, -1};
-    const int glY = int(std::lround(sumY / count));
-    return {int(std::lround(sumX / count)), state.windowHeight - 1 - glY};
-}
-
-// Every pixel of the window's back buffer, alive or not, like readWorld.
-Cells readBackBuffer() {
-    Cells cells(size_t(state.windowWidth) * state.windowHeight);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, state.windowWidth, state.windowHeight, GL_ALPHA, GL_UNSIGNED_BYTE,
-                 cells.data());
-    for (auto& cell : cells)
-        cell = cell != 0;
-    return cells;
+    const int glY = int(std::lround(centre.y));
+    return {int(std::lround(centre.x)), state.windowHeight - 1 - glY};
 }
 
 void chooseLastCell(Cell cell) {
     state.lastCellX = cell.x;
     state.lastCellY = cell.y;
+}
+
+// Applies `tool` under `pointer` as a drag whose last cell was `last`.
+void applyToolFrom(int tool, Cell last, Pointer pointer) {
+    state.toolMode = tool;
+    chooseLastCell(last);
+    applyTool(pointer.x, pointer.y);
 }
 
 Cell lastCell() {
@@ -143,9 +127,7 @@ TEST_F(MouseTools, DrawAndEraseWriteNothingWhileInTheLastCell) {
         setCell(41, 70, true);
         const Cells before = readWorld();
         const Pointer pointer = pointerOverCell(cell);
-        state.toolMode = tool;
-        chooseLastCell(cell);
-        applyTool(pointer.x, pointer.y);
+        applyToolFrom(tool, cell, pointer);
         EXPECT_EQ(readWorld(), before);
         EXPECT_FALSE(state.snapshotStale);
         EXPECT_EQ(lastCell(), cell);
@@ -157,9 +139,7 @@ TEST_F(MouseTools, DrawJoinsTheLastCellToTheCellUnderThePointer) {
     const Cell from = {10, 20};
     const Cell to = {30, 25};
     const Pointer pointer = pointerOverCell(to);
-    state.toolMode = drawTool;
-    chooseLastCell(from);
-    applyTool(pointer.x, pointer.y);
+    applyToolFrom(drawTool, from, pointer);
     const std::vector<Cell> live = liveCells(readWorld(), state.worldWidth);
     EXPECT_TRUE(connected(live));
     EXPECT_GE(live.size(), 20u);
@@ -180,16 +160,12 @@ TEST_F(MouseTools, EraseClearsTheCellsDrawWouldLight) {
     const Cell from = {12, 40};
     const Cell to = {44, 31};
     const Pointer pointer = pointerOverCell(to);
-    state.toolMode = drawTool;
-    chooseLastCell(from);
-    applyTool(pointer.x, pointer.y);
+    applyToolFrom(drawTool, from, pointer);
     const Cells stroke = readWorld();
 
     Cells full(stroke.size(), 1);
     writeWorld(full);
-    state.toolMode = eraseTool;
-    chooseLastCell(from);
-    applyTool(pointer.x, pointer.y);
+    applyToolFrom(eraseTool, from, pointer);
     const Cells erased = readWorld();
     for (size_t i = 0; i < full.size(); ++i)
         ASSERT_EQ(erased[i], !stroke[i]) << "cell " << i % 256 << ", " << i / 256;
@@ -280,9 +256,7 @@ TEST_F(MouseTools, MoveModeAndUnknownToolsWriteNoCells) {
     const Pointer pointer = pointerOverCell({50, 50});
     for (int tool : {0, 4, -1}) {
         SCOPED_TRACE(tool);
-        state.toolMode = tool;
-        chooseLastCell({10, 10});
-        applyTool(pointer.x, pointer.y);
+        applyToolFrom(tool, {10, 10}, pointer);
         EXPECT_EQ(readWorld(), before);
     }
 }

@@ -6,6 +6,7 @@
 #include <GL/freeglut.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -91,15 +92,23 @@ void resetProgram(int worldWidth, int worldHeight, int windowWidth, int windowHe
     reportGlErrors("test reset");
 }
 
-Cells readWorld() {
-    Cells cells(size_t(state.worldWidth) * state.worldHeight);
+// The back buffer's lower-left width x height pixels, 1 where alpha is set.
+static Cells readBackAlpha(int width, int height) {
+    Cells cells(size_t(width) * height);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, state.worldWidth, state.worldHeight, GL_ALPHA, GL_UNSIGNED_BYTE,
-                 cells.data());
+    glReadPixels(0, 0, width, height, GL_ALPHA, GL_UNSIGNED_BYTE, cells.data());
     for (auto& cell : cells)
         cell = cell != 0;
     return cells;
+}
+
+Cells readWorld() {
+    return readBackAlpha(state.worldWidth, state.worldHeight);
+}
+
+Cells readBackBuffer() {
+    return readBackAlpha(state.windowWidth, state.windowHeight);
 }
 
 Cells readSnapshot(int* width, int* height) {
@@ -150,6 +159,22 @@ Picture readPicture() {
                  picture.rgba.data());
     glReadBuffer(GL_BACK);
     return picture;
+}
+
+Point greenCentre(const Picture& picture, int* count) {
+    double sumX = 0;
+    double sumY = 0;
+    *count = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.isGreen(x, y)) {
+                sumX += x;
+                sumY += y;
+                ++*count;
+            }
+    if (*count == 0)
+        return {NAN, NAN};
+    return {float(sumX / *count), float(sumY / *count)};
 }
 
 std::vector<Cell> liveCells(const Cells& cells, int worldWidth) {

@@ -59,6 +59,13 @@ struct Picture {
 };
 Picture readPicture();
 
+// The middle of the picture's green pixels, in GL window coordinates (y
+// up); `count` gets how many there are, and the middle is (NAN, NAN) for none.
+Point greenCentre(const Picture& picture, int* count);
+
+// Every pixel of the window's back buffer, alive or not, like readWorld.
+Cells readBackBuffer();
+
 // Cells of `cells` that are alive, as (x, y) positions, for messages.
 std::vector<Cell> liveCells(const Cells& cells, int worldWidth);
 
