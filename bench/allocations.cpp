@@ -6,6 +6,8 @@
 // executable (Tessel and the benchmark) or a shared library (Mesa, LLVM,
 // freeglut, libstdc++); while origins are recorded, each caller's address
 // is kept too, to be named after the measurement.
+#include "bench/allocations.h"
+
 #include <dlfcn.h>
 
 #include <atomic>
@@ -97,8 +99,6 @@ static const char* baseName(const char* path) {
     return slash ? slash + 1 : path;
 }
 
-// One line per binary image that allocated while origins were recorded,
-// with its calls divided by `per`.
 void printAllocationOrigins(long per) {
     constexpr int largestImages = 32;
     const char* images[largestImages] = {};

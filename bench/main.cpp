@@ -16,6 +16,7 @@
 // driver). Last, resident memory before and after 10,000 running frames.
 #include "app/shell.h"
 #include "app/state.h"
+#include "bench/allocations.h"
 #include "engine/world.h"
 
 #include <GL/freeglut.h>
@@ -31,16 +32,6 @@
 #include <cstring>
 #include <thread>
 #include <vector>
-
-// Counters of allocations.cpp.
-void resetAllocationCounts();
-void countAllocations(bool on);
-long mallocsFromExecutable();
-long mallocsFromLibraries();
-long newsFromExecutable();
-long newsFromLibraries();
-void recordOrigins(bool on);
-void printAllocationOrigins(long per);
 
 using Clock = std::chrono::steady_clock;
 
