@@ -120,6 +120,52 @@ bool isLight(std::uint32_t pixel) {
     return isKnown(pixel) && redOf(pixel) > 128 && greenOf(pixel) > 128 && blueOf(pixel) > 128;
 }
 
+// How many dark and how many light pixels a row of a menu holds.
+struct Shades {
+    int dark = 0;
+    int light = 0;
+};
+
+std::vector<Shades> rowShades(const WindowPicture& picture, int rows) {
+    std::vector<Shades> shades(rows);
+    for (int row = 0; row < rows; ++row) {
+        const int top = picture.height * row / rows;
+        const int bottom = picture.height * (row + 1) / rows;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const std::uint32_t pixel = picture.pixels[size_t(y) * picture.width + x];
+                shades[row].dark += isDark(pixel);
+                shades[row].light += isLight(pixel);
+            }
+    }
+    return shades;
+}
+
+// More than this many pixels of each shade make a label: dark text on a
+// light ground, or light text on the dark highlight.
+constexpr int labelPixels = 20;
+
+bool everyRowLabelled(const WindowPicture& picture, int rows) {
+    for (const Shades& row : rowShades(picture, rows))
+        if (row.dark <= labelPixels || row.light <= labelPixels)
+            return false;
+    return true;
+}
+
+// Polls until every row of the menu shows a label; gives the last picture
+// read. Until the menu has drawn itself, its window shows what lies
+// beneath it, and under load that first frame can take a while.
+WindowPicture waitForLabels(Display* display, Window menu, int rows, int timeoutMs = 3000) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    WindowPicture picture = capturePicture(display, menu);
+    while (!everyRowLabelled(picture, rows) && std::chrono::steady_clock::now() < deadline) {
+        sleepFor(10);
+        picture = capturePicture(display, menu);
+    }
+    return picture;
+}
+
 class EndToEndMenus : public EndToEndTest {
 protected:
     // Starts tessel on the glider world and waits for its first frame.
@@ -154,7 +200,6 @@ protected:
         pressButton(display, rightButton);
         return waitForMenu(display, window, {});
     }
-
 };
 
 TEST_F(EndToEndMenus, RightPressOpensTheMainMenuWithItsLabels) {
@@ -162,24 +207,15 @@ TEST_F(EndToEndMenus, RightPressOpensTheMainMenuWithItsLabels) {
     ASSERT_TRUE(openMenus(display, window).empty());
     const Window menu = openMainMenu();
     ASSERT_NE(menu, 0u) << "no menu window appeared";
-    // Pointing at a row redraws the menu with that row highlighted.
+    // With the pointer over the first row, every row shows its label,
+    // whether that row is drawn highlighted or not.
     pointAtRow(display, menu, mainMenuRows, 0);
-    const WindowPicture picture = waitForSteadyPicture(display, menu, 150, 2000);
+    const WindowPicture picture = waitForLabels(display, menu, mainMenuRows);
     ASSERT_TRUE(hasContent(picture));
-    // Every row carries a label: dark text on a light ground, or light
-    // text on the dark highlight.
+    const std::vector<Shades> shades = rowShades(picture, mainMenuRows);
     for (int row = 0; row < mainMenuRows; ++row) {
-        int dark = 0, light = 0;
-        const int top = picture.height * row / mainMenuRows;
-        const int bottom = picture.height * (row + 1) / mainMenuRows;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < picture.width; ++x) {
-                const std::uint32_t pixel = picture.pixels[size_t(y) * picture.width + x];
-                dark += isDark(pixel);
-                light += isLight(pixel);
-            }
-        EXPECT_GT(dark, 20) << "row " << row;
-        EXPECT_GT(light, 20) << "row " << row;
+        EXPECT_GT(shades[row].dark, labelPixels) << "row " << row;
+        EXPECT_GT(shades[row].light, labelPixels) << "row " << row;
     }
     // A release away from the menu leaves it open; a click away from it
     // closes it and chooses nothing. (A right click there would open the
