@@ -242,11 +242,9 @@ TEST_F(EndToEndMenus, WrapAroundLetsAGliderCrossTheRightEdge) {
     // cell further up and to the right, so 40 steps take it 10 cells on:
     // across the right edge and in again on the left.
     focusWindow(display, window);
-    const WindowPicture before = capturePicture(display, window);
     for (int i = 0; i < 40; ++i)
         typeCharacter(display, ' ');
-    waitForUpdate(display, window, before, 2000);
-    const WindowPicture after = waitForSteadyPicture(display, window, 200, 3000);
+    const WindowPicture after = waitForGreen(display, window, gliderCells(10, 10), 5000);
     EXPECT_EQ(greenPixels(after), gliderCells(10, 10));
     EXPECT_EQ(readStderr(program), "");
 }
@@ -280,8 +278,7 @@ TEST_F(EndToEndMenus, WorldSize1024StretchesTheWorldAndStepsIt) {
     focusWindow(display, window);
     typeCharacter(display, ' ');
     typeCharacter(display, ' ');
-    waitForUpdate(display, window, stretched, 3000);
-    const WindowPicture stepped = waitForSteadyPicture(display, window, 200, 3000);
+    const WindowPicture stepped = waitForGreen(display, window, stepLife(live), 5000);
     EXPECT_EQ(greenPixels(stepped), stepLife(live));
     EXPECT_EQ(readStderr(program), "");
 }

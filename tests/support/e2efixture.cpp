@@ -40,6 +40,15 @@ Spots stepLife(const Spots& live) {
     return next;
 }
 
+WindowPicture waitForGreen(Display* display, Window window, const Spots& expected, int timeoutMs) {
+    WindowPicture picture = capturePicture(display, window);
+    for (int waited = 0; greenPixels(picture) != expected && waited < timeoutMs; waited += 10) {
+        sleepFor(10);
+        picture = capturePicture(display, window);
+    }
+    return picture;
+}
+
 void expectCellsPicture(const WindowPicture& picture, const Spots& cells, int zoom) {
     ASSERT_GT(picture.width, 0);
     int unexpected = 0;

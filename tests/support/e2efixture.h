@@ -32,6 +32,10 @@ Spots shifted(const Spots& spots, int dx, int dy);
 // One generation of B3/S23 on an unbounded plane.
 Spots stepLife(const Spots& live);
 
+// Waits until the green pixels of the window are exactly `expected`, or
+// `timeoutMs` have passed; gives the last picture read.
+WindowPicture waitForGreen(Display* display, Window window, const Spots& expected, int timeoutMs);
+
 // Live cells are `zoom` x `zoom` green blocks with the world origin at
 // window pixel (0, 0); every other pixel on the screen is black, or the grey
 // border along the window's edges.
