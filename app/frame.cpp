@@ -47,12 +47,16 @@ void onReshape(int width, int height) {
     state.windowWidth = width;
     state.windowHeight = height;
     // Every reshape centres the world again and drops any panning.
-    state.offsetX = float(width / 2 - state.worldWidth / 2);
-    state.offsetY = float(height / 2 - state.worldHeight / 2);
+    centreWorld();
     if (state.firstReshape)
         state.firstReshape = false;
     else
         state.restorePending = true;
+}
+
+void centreWorld() {
+    state.offsetX = float(state.windowWidth / 2 - state.worldWidth / 2);
+    state.offsetY = float(state.windowHeight / 2 - state.worldHeight / 2);
 }
 
 void onIdle() {

@@ -19,6 +19,10 @@ bool limitWorldSize(int maxSide);
 // registers the callbacks, and puts the first generation into the world.
 void initWindow();
 
+// Sets the offsets that centre the world in the window (integer halves),
+// dropping any panning.
+void centreWorld();
+
 // GLUT callbacks of the frame.
 void onDisplay();
 void onReshape(int width, int height);

@@ -90,8 +90,7 @@ static void switchViewModeAndReset() {
 static void resetView() {
     state.zoom = 1.0f;
     state.rotation = 0.0f;
-    state.offsetX = float(state.windowWidth / 2 - state.worldWidth / 2);
-    state.offsetY = float(state.windowHeight / 2 - state.worldHeight / 2);
+    centreWorld();
     state.cameraX = 0.0f;
     state.cameraY = 0.0f;
     state.cameraZ = -200.0f;
