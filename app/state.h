@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <string>
 
 // A cell position or offset in cells, origin at the lower-left corner.
@@ -44,9 +45,9 @@ struct ProgramState {
     bool showInfo = false;        // generation and rate overlay
     bool running = false;         // a generation is computed in every frame
     bool wrapEdges = false;       // edge mode: false "Die", true "Wrap around"
-    int generation = 0;           // generation counter; the picture shows generation - 1
-    int rateBaseGeneration = 0;   // generation at the last rate reset
-    int rateBaseTime = 0;         // milliseconds of GLUT elapsed time at the last rate reset
+    std::int64_t generation = 0;          // generation counter; the picture shows generation - 1
+    std::int64_t rateBaseGeneration = 0;  // generation at the last rate reset
+    std::int64_t rateBaseTime = 0;        // milliseconds of elapsedMilliseconds() at the last rate reset
     bool snapshotStale = false;   // the world was changed outside a step
     bool restorePending = false;  // the window was reshaped; redraw the world from the snapshot
     bool firstReshape = true;     // the next reshape must not request a restore

@@ -1,4 +1,5 @@
 // Start-up: the window, its visual, the callbacks and the first content.
+#include "app/clock.h"
 #include "app/shell.h"
 #include "app/state.h"
 #include "engine/world.h"
@@ -82,5 +83,5 @@ void initWindow() {
     // Copies the first content into the snapshot: the view shows it as
     // generation 0 while the back buffer holds generation 1.
     stepGeneration();
-    state.rateBaseTime = glutGet(GLUT_ELAPSED_TIME);
+    state.rateBaseTime = elapsedMilliseconds();
 }

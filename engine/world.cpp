@@ -1,5 +1,6 @@
 // Cell operations on the world region of the back buffer and the snapshot.
 #include "engine/world.h"
+#include "app/clock.h"
 
 #include <GL/glut.h>
 
@@ -10,7 +11,7 @@ void clearWorld() {
     glClear(GL_COLOR_BUFFER_BIT);
     state.generation = 0;
     state.rateBaseGeneration = 0;
-    state.rateBaseTime = glutGet(GLUT_ELAPSED_TIME);
+    state.rateBaseTime = elapsedMilliseconds();
 }
 
 static void useCellColor(bool alive) {

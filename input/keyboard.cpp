@@ -2,6 +2,7 @@
 // engine or the view, and asks for a new frame.
 #include "input/keyboard.h"
 
+#include "app/clock.h"
 #include "app/shell.h"
 #include "app/state.h"
 #include "engine/world.h"
@@ -70,7 +71,7 @@ static void toggleCellFilter() {
 static void toggleInfo() {
     state.showInfo = !state.showInfo;
     if (state.showInfo) {
-        state.rateBaseTime = glutGet(GLUT_ELAPSED_TIME);
+        state.rateBaseTime = elapsedMilliseconds();
         state.rateBaseGeneration = state.generation;
     }
 }

@@ -1,5 +1,6 @@
 // The keyboard commands against the program state they must leave, and the
 // new frame every key but Esc asks for.
+#include "app/clock.h"
 #include "engine/world.h"
 #include "input/keyboard.h"
 #include "tests/support/glfixture.h"
@@ -216,9 +217,9 @@ TEST_P(KeyEffect, LeavesTheExpectedState) {
     c.setUp(state);
     ProgramState want = state;
     c.expect(want);
-    const int before = glutGet(GLUT_ELAPSED_TIME);
+    const std::int64_t before = elapsedMilliseconds();
     pressKeys(c.keys);
-    const int after = glutGet(GLUT_ELAPSED_TIME);
+    const std::int64_t after = elapsedMilliseconds();
     expectState(want, state);
     if (c.resetsRateTime) {
         EXPECT_GE(state.rateBaseTime, before);

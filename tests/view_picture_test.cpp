@@ -1,4 +1,5 @@
 // The picture in the front buffer: cells, grid, border, overlay, perspective.
+#include "app/clock.h"
 #include "app/shell.h"
 #include "engine/world.h"
 #include "tests/support/glfixture.h"
@@ -8,6 +9,8 @@
 #include <GL/glut.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -214,7 +217,7 @@ TEST_F(Picture_, OverlayRateCountsGenerationsSinceTheBase) {
     state.showInfo = true;
     state.generation = 2000501;
     state.rateBaseGeneration = 1;
-    state.rateBaseTime = glutGet(GLUT_ELAPSED_TIME) - 1000000;
+    state.rateBaseTime = elapsedMilliseconds() - 1000000;
     onDisplay();
     const Picture overlay = readPicture();
     drawView();
@@ -228,6 +231,40 @@ TEST_F(Picture_, OverlayRateCountsGenerationsSinceTheBase) {
         for (int x = 0; x < prefixWidth; ++x)
             differing += overlay.isBlack(x, y) != expected.isBlack(x, y);
     EXPECT_EQ(differing, 0);
+}
+
+// The counters are 64-bit: a small world runs thousands of generations a
+// second, and weeks of elapsed milliseconds pass 2^31. The rate never goes
+// negative.
+TEST(OverlayText, CountersPastThirtyTwoBits) {
+    struct Case {
+        std::int64_t generation, rateBaseGeneration, rateBaseTime, now;
+        const char* text;
+    } cases[] = {
+        {0, 0, 0, 0, "gen: -1  fps: 0.00"},
+        {2147483649LL, 1, 0, 1000, "gen: 2147483648  fps: 2147483648.00"},
+        {(1LL << 40) + 5, 5, 3, (1LL << 32) + 3, "gen: 1099511627780  fps: 256000.00"},
+        {INT64_MAX, 0, 0, 1000, "gen: 9223372036854775806  fps: 9223372036854775808.00"},
+        {10, 20, 0, 1000, "gen: 9  fps: 0.00"},        // base ahead of the counter
+        {20, 10, 5000, 1000, "gen: 19  fps: 0.00"},    // base time in the future
+        {20, 10, 1000, 1000, "gen: 19  fps: 0.00"},    // no time passed
+    };
+    for (const Case& c : cases) {
+        state = ProgramState{};
+        state.generation = c.generation;
+        state.rateBaseGeneration = c.rateBaseGeneration;
+        state.rateBaseTime = c.rateBaseTime;
+        char text[64];
+        formatInfo(c.now, text, sizeof text);
+        EXPECT_STREQ(text, c.text);
+    }
+    state = ProgramState{};
+}
+
+TEST_F(Picture_, StepCountsPastThirtyTwoBits) {
+    state.generation = INT32_MAX;
+    stepGeneration();
+    EXPECT_EQ(state.generation, std::int64_t(INT32_MAX) + 1);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Rendering of the snapshot into the front buffer, grid, border and overlay.
 #include "view/view.h"
 #include "engine/world.h"
+#include "app/clock.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <cinttypes>
 #include <cstdio>
 
 // The world as a plane centred on the origin, turned about its normal,
@@ -103,21 +105,26 @@ void drawBorder() {
     glEnd();
 }
 
-// Generations per second since the rate base, 0 when no time has passed.
-static float generationRate(int now) {
-    if (now == state.rateBaseTime)
+float generationRate(double generations, double milliseconds) {
+    if (!(generations > 0.0 && milliseconds > 0.0))
         return 0.0f;
-    return float((state.generation - state.rateBaseGeneration) * 1000.0 /
-                 (now - state.rateBaseTime));
+    return float(generations * 1000.0 / milliseconds);
+}
+
+void formatInfo(std::int64_t now, char* text, std::size_t size) {
+    // Differences in double: no signed overflow whatever the counters hold.
+    const double generations = double(state.generation) - double(state.rateBaseGeneration);
+    const double milliseconds = double(now) - double(state.rateBaseTime);
+    std::snprintf(text, size, "gen: %" PRId64 "  fps: %.2f", state.generation - 1,
+                  generationRate(generations, milliseconds));
 }
 
 // Draws into the buffer drawView left selected, the front one. The
 // modelview is the identity and the projection the reshape's, so (5, 5)
 // is five pixels from the lower-left corner.
 void drawInfo() {
-    char text[256];
-    std::snprintf(text, sizeof text, "gen: %d  fps: %.2f", state.generation - 1,
-                  generationRate(glutGet(GLUT_ELAPSED_TIME)));
+    char text[64];
+    formatInfo(elapsedMilliseconds(), text, sizeof text);
     glColor3fv(textColor);
     drawText(5, 5, text);
 }

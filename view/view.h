@@ -4,6 +4,9 @@
 
 #include "app/state.h"
 
+#include <cstddef>
+#include <cstdint>
+
 // Renders the snapshot into the front buffer in the current view mode.
 void drawView();
 
@@ -15,6 +18,16 @@ void drawBorder();
 
 // The "gen: %d  fps: %.2f" overlay in the lower-left corner.
 void drawInfo();
+
+// Generations per second for `generations` in `milliseconds`; 0 when
+// either is not positive, so the rate never goes negative.
+// (Counts of 64-bit counters fit a double's range, and the rate a float's.)
+float generationRate(double generations, double milliseconds);
+
+// Writes the overlay's text at elapsedMilliseconds() `now` into `text`:
+// the generation in the picture (`generation` - 1) and the rate since the
+// rate base. 64 bytes hold any value.
+void formatInfo(std::int64_t now, char* text, std::size_t size);
 
 // Bitmap text with its baseline start at window pixel (x, y).
 void drawText(int x, int y, const char* text);
