@@ -6,6 +6,7 @@
 
 #include <GL/glu.h>
 
+#include <cstddef>
 #include <cstdio>
 
 static void clearWorldStencil() {
@@ -74,7 +75,16 @@ void stepGeneration() {
 }
 
 void reportGlErrors(const char* label) {
-    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
-        std::fprintf(stderr, "%s: error - %s\n", label,
-                     reinterpret_cast<const char*>(gluErrorString(error)));
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        char text[32];
+        std::fprintf(stderr, "%s: error - %s\n", label, describeGlError(error, text, sizeof text));
+    }
+}
+
+const char* describeGlError(GLenum error, char* text, std::size_t size) {
+    // GLU has no text for codes it doesn't know, such as newer GL errors.
+    if (const GLubyte* known = gluErrorString(error))
+        return reinterpret_cast<const char*>(known);
+    std::snprintf(text, size, "0x%04X", unsigned(error));
+    return text;
 }

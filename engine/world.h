@@ -6,6 +6,8 @@
 
 #include "app/state.h"
 
+#include <cstddef>
+
 // Empties the whole back buffer and resets the generation and the rate base.
 void clearWorld();
 
@@ -39,3 +41,7 @@ void stepGeneration();
 
 // Drains GL's error queue, one "%s: error - %s" line per error on stderr.
 void reportGlErrors(const char* label);
+
+// GLU's text for a GL error code, or the code in hex ("0x%04X", written
+// into `text`) when GLU has none.
+const char* describeGlError(GLenum error, char* text, std::size_t size);

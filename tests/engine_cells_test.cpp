@@ -134,4 +134,23 @@ TEST_F(WorldCells, ReportGlErrorsDrainsEveryErrorInItsLineFormat) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// gluErrorString gives a null pointer for codes GLU doesn't know; that
+// pointer went to printf's %s.
+TEST_F(WorldCells, DescribeGlErrorFallsBackToTheCodeInHex) {
+    struct Case {
+        GLenum error;
+        const char* text;
+    } cases[] = {
+        {GL_INVALID_ENUM, "invalid enumerant"},
+        {GL_OUT_OF_MEMORY, "out of memory"},
+        {0x9999, "0x9999"},
+        {0x0507, "0x0507"},  // GL_CONTEXT_LOST, newer than this GLU
+        {0x12345678, "0x12345678"},
+    };
+    for (const Case& c : cases) {
+        char text[32];
+        EXPECT_STREQ(describeGlError(c.error, text, sizeof text), c.text) << c.error;
+    }
+}
+
 }  // namespace
