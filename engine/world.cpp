@@ -28,6 +28,19 @@ void setCell(int x, int y, bool alive) {
     glEnd();
 }
 
+void setLiveCells(const GLfloat* centres, int count) {
+    glPointSize(1.0f);
+    glPushMatrix();
+    glLoadIdentity();
+    glDrawBuffer(GL_BACK);
+    glColor4fv(liveColor);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, centres);
+    glDrawArrays(GL_POINTS, 0, count);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopMatrix();
+}
+
 void drawStroke(int x0, int y0, int x1, int y1, bool alive) {
     useCellColor(alive);
     glDrawBuffer(GL_BACK);

@@ -14,6 +14,10 @@ void clearWorld();
 // Writes one cell; cells outside the world are ignored.
 void setCell(int x, int y, bool alive);
 
+// Makes `count` cells alive in one draw; `centres` holds x + 0.5, y + 0.5
+// for each, inside the world.
+void setLiveCells(const GLfloat* centres, int count);
+
 // Writes a GL line of cells from (x0, y0) to (x1, y1); GL clips it.
 void drawStroke(int x0, int y0, int x1, int y1, bool alive);
 

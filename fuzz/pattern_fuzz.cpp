@@ -30,13 +30,8 @@ constexpr int origins[][2] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    for (const auto& origin : origins) {
-        // The bytes as a file; older C libraries refuse an empty buffer.
-        std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
-        if (!file)
-            return 0;
-        readPattern(file, origin[0], origin[1], worldWidth, worldHeight, checkCell, nullptr);
-        std::fclose(file);
-    }
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    for (const auto& origin : origins)
+        readPatternBytes(bytes, origin[0], origin[1], worldWidth, worldHeight, checkCell, nullptr);
     return 0;
 }

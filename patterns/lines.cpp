@@ -1,0 +1,55 @@
+// Text helpers shared by the readers.
+#include "patterns/formats.h"
+
+#include <cstdio>
+
+bool takeLine(LineCursor& cursor, std::string_view& line) {
+    const std::string_view bytes = cursor.bytes;
+    std::size_t start = cursor.position;
+    if (start >= bytes.size())
+        return false;
+    std::size_t end = start;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+        ++end;
+    line = bytes.substr(start, end - start);
+    if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() &&
+        bytes[end + 1] == '\n')
+        ++end;
+    cursor.position = end < bytes.size() ? end + 1 : end;
+    ++cursor.number;
+    return true;
+}
+
+std::string problemAt(long long line, const std::string& what) {
+    return "line " + std::to_string(line) + ": " + what;
+}
+
+std::string describeUnexpected(unsigned char c, const char* where) {
+    char text[64];
+    if (c > ' ' && c < 127)
+        std::snprintf(text, sizeof text, "an unexpected '%c' in %s", c, where);
+    else
+        std::snprintf(text, sizeof text, "an unexpected byte 0x%02X in %s", c, where);
+    return text;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string harmlessText(std::string_view text) {
+    std::size_t end = text.size();
+    if (end > 0 && text[end - 1] == '\n')
+        end -= (end > 1 && text[end - 2] == '\r') ? 2 : 1;
+    std::string harmless(text);
+    for (std::size_t i = 0; i < end; ++i) {
+        const unsigned char c = (unsigned char)harmless[i];
+        if ((c < 32 && c != '\t') || c == 127)
+            harmless[i] = '?';
+    }
+    return harmless;
+}

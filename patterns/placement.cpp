@@ -1,0 +1,147 @@
+// Which reader a file needs, and where its cells go in the world.
+#include "patterns/formats.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// "x = ..." or "x=...".
+bool isRleHeader(std::string_view line) {
+    const std::string_view text = trimmed(line);
+    return !text.empty() && text[0] == 'x' && trimmed(text.substr(1)).substr(0, 1) == "=";
+}
+
+// A row of a plaintext picture, told apart from a Life 1.05 row by "O".
+bool isPlaintextRow(std::string_view line, bool& live) {
+    for (char c : line) {
+        if (c == 'O')
+            live = true;
+        else if (c != '.' && c != '*' && !isBlank(c))
+            return false;
+    }
+    return true;
+}
+
+// How many lines detectFormat looks at at most.
+constexpr int linesToLookAt = 64;
+
+// Collects the bounding box of the live cells, file coordinates.
+struct Bounds {
+    long long left = LLONG_MAX, right = LLONG_MIN;  // right and bottom inclusive
+    long long top = LLONG_MAX, bottom = LLONG_MIN;
+    bool empty() const { return left > right; }
+};
+
+void measureRun(void* context, long long x, long long y, long long length) {
+    Bounds& bounds = *static_cast<Bounds*>(context);
+    bounds.left = std::min(bounds.left, x);
+    bounds.right = std::max(bounds.right, x + length - 1);
+    bounds.top = std::min(bounds.top, y);
+    bounds.bottom = std::max(bounds.bottom, y);
+}
+
+// File cell (x, y) goes to world cell (dx + x, dy - y): upright, as y grows
+// downward in files and upward in the world.
+struct Placement {
+    long long dx, dy;
+    int width, height;
+    CellSink sink;
+    void* context;
+    long long set = 0;
+    long long dropped = 0;
+};
+
+long long addSaturated(long long sum, long long more) {
+    return more > LLONG_MAX - sum ? LLONG_MAX : sum + more;
+}
+
+// File coordinates are within farthestCoordinate and dx, dy within a few
+// times that, so none of these sums can overflow.
+void placeRun(void* context, long long x, long long y, long long length) {
+    Placement& placement = *static_cast<Placement*>(context);
+    const long long worldY = placement.dy - y;
+    const long long start = placement.dx + x;
+    const long long first = std::max(start, 0LL);
+    const long long end = std::min(start + length, (long long)placement.width);
+    if (worldY < 0 || worldY >= placement.height || first >= end) {
+        placement.dropped = addSaturated(placement.dropped, length);
+        return;
+    }
+    for (long long worldX = first; worldX < end; ++worldX)
+        placement.sink(placement.context, int(worldX), int(worldY));
+    placement.set = addSaturated(placement.set, end - first);
+    placement.dropped = addSaturated(placement.dropped, length - (end - first));
+}
+
+using Reader = PatternResult (*)(std::string_view bytes, RunSink sink, void* context);
+
+Reader readerFor(PatternFormat format) {
+    switch (format) {
+    case PatternFormat::life106: return readLife106;
+    case PatternFormat::rle: return readRle;
+    case PatternFormat::plaintext: return readPlaintext;
+    case PatternFormat::life105: break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+PatternFormat detectFormat(std::string_view bytes) {
+    LineCursor cursor{bytes};
+    std::string_view line;
+    if (!takeLine(cursor, line))
+        return PatternFormat::life105;
+    const std::string_view first = trimmed(line);
+    if (first == "#Life 1.06")
+        return PatternFormat::life106;
+    if (first == "#Life 1.05")
+        return PatternFormat::life105;
+    if (!first.empty() && first[0] == '!')
+        return PatternFormat::plaintext;
+    // The first line that is neither empty nor a "#" line decides between an RLE header
+    // and picture rows; rows decide for plaintext once one has an "O".
+    bool rows = false, live = false;
+    do {
+        if (!rows && (trimmed(line).empty() || line[0] == '#'))
+            continue;
+        if (!rows && isRleHeader(line))
+            return PatternFormat::rle;
+        rows = true;
+        if (!isPlaintextRow(line, live))
+            break;
+        if (live)
+            return PatternFormat::plaintext;
+    } while (cursor.number < linesToLookAt && takeLine(cursor, line));
+    return PatternFormat::life105;
+}
+
+PatternResult readPatternBytes(std::string_view bytes, int ox, int oy, int width, int height,
+                               CellSink sink, void* context) {
+    const PatternFormat format = detectFormat(bytes);
+    const Reader reader = readerFor(format);
+    if (!reader)
+        return readLife105(bytes, ox, oy, width, height, sink, context);
+    // A first reading finds the bounding box that an unpositioned pattern
+    // is centred by; the second places the cells.
+    Bounds bounds;
+    PatternResult measured = reader(bytes, measureRun, &bounds);
+    measured.format = format;
+    if (measured.refused || bounds.empty())
+        return measured;
+    Placement placement{ox, oy, width, height, sink, context};
+    if (!measured.positioned) {
+        // Its centre at (ox, oy), in integer halves: the lower-left corner
+        // goes to (ox - w / 2, oy - h / 2).
+        const long long w = bounds.right - bounds.left + 1;
+        const long long h = bounds.bottom - bounds.top + 1;
+        placement.dx = ox - w / 2 - bounds.left;
+        placement.dy = oy - h / 2 + bounds.bottom;
+    }
+    PatternResult result = reader(bytes, placeRun, &placement);
+    result.format = format;
+    result.cellsSet = placement.set;
+    result.cellsDropped = placement.dropped;
+    return result;
+}

@@ -1,0 +1,275 @@
+// The RLE reader: "#" lines (name, comments, author, position, rule), the
+// header "x = W, y = H[, rule = R]", then runs "[count]tag" up to "!", where
+// the tag is "b" for dead cells, "o" for live ones and "$" for the end of a
+// row. Whitespace and line breaks may stand between any two tokens.
+#include "patterns/formats.h"
+#include "patterns/rules.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// An optionally signed decimal number within int after blanks; `text`
+// moves past it. False for none or one out of range.
+bool takeInt(std::string_view& text, int& value) {
+    text = trimmed(text);
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+        text.remove_prefix(1);
+    if (text.empty() || !isDigit(text[0]))
+        return false;
+    long long magnitude = 0;
+    for (; !text.empty() && isDigit(text[0]); text.remove_prefix(1)) {
+        magnitude = magnitude * 10 + (text[0] - '0');
+        if (magnitude > (long long)INT_MAX + 1)
+            return false;
+    }
+    const long long signedValue = negative ? -magnitude : magnitude;
+    if (signedValue > INT_MAX)
+        return false;
+    value = int(signedValue);
+    return true;
+}
+
+// `text` begins with `prefix` followed by a blank or nothing.
+bool takeWord(std::string_view& text, std::string_view word) {
+    if (text.substr(0, word.size()) != word)
+        return false;
+    if (text.size() > word.size() && !isBlank(text[word.size()]))
+        return false;
+    text.remove_prefix(word.size());
+    return true;
+}
+
+struct Reading {
+    PatternResult result;
+    std::size_t names = 0;  // "#N" lines at the front of the descriptions
+    long long cornerX = 0;  // top-left corner of a positioned pattern
+    long long cornerY = 0;
+    bool sized = false;     // the header gave its width and height
+    int width = 0, height = 0;
+    long long line = 0;     // the line being read, from 1
+};
+
+void noteProblem(Reading& reading, const std::string& what) {
+    if (reading.result.problem.empty())
+        reading.result.problem = problemAt(reading.line, what);
+}
+
+void placeCorner(Reading& reading, int x, int y) {
+    reading.result.positioned = true;
+    reading.cornerX = x;
+    reading.cornerY = y;
+}
+
+// "#P x y" and "#R x y": the top-left corner relative to the world centre.
+// A broken one is reported and the pattern stays unplaced (centred).
+void readCorner(Reading& reading, std::string_view text) {
+    int x = 0, y = 0;
+    if (takeInt(text, x) && takeInt(text, y) && trimmed(text).empty())
+        placeCorner(reading, x, y);
+    else
+        noteProblem(reading, "a position that isn't two whole numbers");
+}
+
+// "#CXRLE Pos=x,y Gen=g": only the position matters here.
+void readExtendedRle(Reading& reading, std::string_view text) {
+    const std::size_t at = text.find("Pos=");
+    if (at == std::string_view::npos)
+        return;
+    text.remove_prefix(at + 4);
+    int x = 0, y = 0;
+    if (takeInt(text, x) && !text.empty() && text[0] == ',' && (text.remove_prefix(1), true) &&
+        takeInt(text, y) && (text.empty() || isBlank(text[0])))
+        placeCorner(reading, x, y);
+    else
+        noteProblem(reading, "a Pos= that isn't two whole numbers");
+}
+
+// The text of "#N", "#C", "#O" lines after the marker and one blank.
+void addDescription(Reading& reading, std::string_view text, bool name) {
+    if (!text.empty() && isBlank(text[0]))
+        text.remove_prefix(1);
+    std::vector<std::string>& descriptions = reading.result.descriptions;
+    const std::size_t at = name ? reading.names++ : descriptions.size();
+    descriptions.insert(descriptions.begin() + std::ptrdiff_t(at), std::string(text) + "\n");
+}
+
+void readCommentLine(Reading& reading, std::string_view line) {
+    std::string_view text = line.substr(1);
+    if (takeWord(text, "CXRLE"))
+        readExtendedRle(reading, text);
+    else if (!text.empty() && (text[0] == 'P' || text[0] == 'R'))
+        readCorner(reading, text.substr(1));
+    else if (!text.empty() && text[0] == 'r')
+        reading.result.rule = std::string(trimmed(text.substr(1)));
+    else if (!text.empty() && (text[0] == 'C' || text[0] == 'c' || text[0] == 'O'))
+        addDescription(reading, text.substr(1), false);
+    else if (!text.empty() && text[0] == 'N')
+        addDescription(reading, text.substr(1), true);
+    // Any other "#" line is a comment for some other program.
+}
+
+// "x = W, y = H, rule = R" in any order, each part optional; the rule runs
+// to the end of the line, since a bounded grid ":T10,20" holds a comma.
+void readHeader(Reading& reading, std::string_view text) {
+    bool haveWidth = false, haveHeight = false;
+    for (;;) {
+        text = trimmed(text);
+        if (text.empty())
+            break;
+        const std::size_t equals = text.find('=');
+        if (equals == std::string_view::npos)
+            return noteProblem(reading, "a header part without '='");
+        const std::string_view key = trimmed(text.substr(0, equals));
+        text.remove_prefix(equals + 1);
+        if (key == "rule") {
+            reading.result.rule = std::string(trimmed(text));
+            break;
+        }
+        int value = 0;
+        if ((key != "x" && key != "y") || !takeInt(text, value) || value < 0)
+            return noteProblem(reading, "a header that isn't 'x = width, y = height'");
+        (key == "x" ? haveWidth : haveHeight) = true;
+        (key == "x" ? reading.width : reading.height) = value;
+        text = trimmed(text);
+        if (!text.empty() && text[0] != ',')
+            return noteProblem(reading, "a header that isn't 'x = width, y = height'");
+        if (!text.empty())
+            text.remove_prefix(1);
+    }
+    reading.sized = haveWidth && haveHeight;
+}
+
+// Where the runs stand while the body is read.
+struct Body {
+    RunSink sink;
+    void* context;
+    long long cornerX, cornerY;
+    long long x = 0, y = 0;  // the next cell, relative to the corner
+    long long right = 0;     // one past the rightmost live cell
+    long long bottom = 0;    // one past the lowest row with a live cell
+};
+
+// The runs from `position` to the "!". Counts stay within INT_MAX and
+// coordinates within farthestCoordinate, so no sum can overflow.
+void readBody(Reading& reading, Body& body, std::string_view bytes, std::size_t position) {
+    long long count = -1;  // the count read so far, -1 for none
+    bool lineStart = true;
+    for (; position < bytes.size(); ++position) {
+        const char c = bytes[position];
+        if (isDigit(c)) {
+            count = (count < 0 ? 0 : count * 10) + (c - '0');
+            if (count > INT_MAX)
+                return noteProblem(reading, "a run count beyond 2147483647");
+            lineStart = false;
+            continue;
+        }
+        if (c == '\n' || c == '\r') {
+            if (c == '\r' && position + 1 < bytes.size() && bytes[position + 1] == '\n')
+                ++position;
+            ++reading.line;
+            lineStart = true;
+            continue;
+        }
+        // Some writers put comment lines between the body's lines.
+        if (c == '#' && lineStart) {
+            while (position + 1 < bytes.size() && bytes[position + 1] != '\n' &&
+                   bytes[position + 1] != '\r')
+                ++position;
+            continue;
+        }
+        lineStart = false;
+        if (isBlank(c))
+            continue;
+        if (c == '!')
+            return;
+        const long long run = count < 0 ? 1 : count;
+        count = -1;
+        if (c == '$') {
+            body.y += run;
+            body.x = 0;
+            if (body.cornerY + body.y > farthestCoordinate)
+                return noteProblem(reading, "rows beyond any world");
+            continue;
+        }
+        if (!isLetter(c))
+            return noteProblem(reading, describeUnexpected((unsigned char)c, "the body"));
+        if (body.cornerX + body.x + run > farthestCoordinate)
+            return noteProblem(reading, "a row longer than any world");
+        // Two-state files: any letter but "b" is alive, since older
+        // writers use "x" or "A" for live cells.
+        if (c != 'b' && run > 0) {
+            body.sink(body.context, body.cornerX + body.x, body.cornerY + body.y, run);
+            body.right = std::max(body.right, body.x + run);
+            body.bottom = std::max(body.bottom, body.y + 1);
+        }
+        body.x += run;
+    }
+    if (reading.result.problem.empty())
+        reading.result.problem = "the body ends without its closing '!'";
+}
+
+void checkRule(Reading& reading) {
+    const std::string& rule = reading.result.rule;
+    switch (classifyRule(rule)) {
+    case RuleKind::conway:
+        break;
+    case RuleKind::otherTwoStates:
+        reading.result.otherRule = true;
+        break;
+    case RuleKind::moreStates:
+        reading.result.refused = true;
+        reading.result.problem = "made for " + rule +
+                                 ", a rule with more than two states; Tessel shows only "
+                                 "live and dead cells";
+        break;
+    }
+}
+
+}  // namespace
+
+PatternResult readRle(std::string_view bytes, RunSink sink, void* context) {
+    Reading reading;
+    LineCursor cursor{bytes};
+    std::string_view line;
+    long long headerLine = 0;
+    while (headerLine == 0 && takeLine(cursor, line)) {
+        reading.line = cursor.number;
+        const std::string_view text = trimmed(line);
+        if (text.empty())
+            continue;
+        if (text[0] == '#') {
+            readCommentLine(reading, text);
+        } else {
+            headerLine = cursor.number;
+            readHeader(reading, text);
+        }
+    }
+    if (headerLine == 0) {
+        noteProblem(reading, "no 'x = width, y = height' header");
+        return reading.result;
+    }
+    checkRule(reading);
+    if (reading.result.refused)
+        return reading.result;
+    Body body{sink, context, reading.cornerX, reading.cornerY};
+    // The body starts on the line after the header.
+    reading.line = cursor.number + 1;
+    readBody(reading, body, bytes, cursor.position);
+    reading.line = headerLine;
+    if (reading.sized && (body.right > reading.width || body.bottom > reading.height))
+        noteProblem(reading, "live cells outside the x = " + std::to_string(reading.width) +
+                                 ", y = " + std::to_string(reading.height) + " of its header");
+    return reading.result;
+}

@@ -1,0 +1,17 @@
+// What a pattern file's rule text means for Tessel, which runs B3/S23.
+#pragma once
+
+#include <string_view>
+
+enum class RuleKind {
+    conway,          // B3/S23 in any spelling, or no rule at all
+    otherTwoStates,  // a rule of live and dead cells other than B3/S23
+    moreStates,      // a rule whose cells have more than two states
+};
+
+// Tells B3/S23 ("B3/S23", "b3/s23", "23/3", "S23/B3", "B3S23", "Life"),
+// Generations rules with more than two states ("/2/3", "B2/S/C3") and the
+// well-known named multi-state rules apart from every other rule. A
+// bounded-grid suffix (":T100,100") doesn't change the rule. Unknown names
+// count as other two-state rules.
+RuleKind classifyRule(std::string_view rule);

@@ -1,0 +1,332 @@
+// The readers of RLE, plaintext and Life 1.06 files, without a window: the
+// format each file is taken for, the world cells it sets, upright and at
+// the documented place, and what it reports.
+#include "patterns/pattern.h"
+#include "patterns/rules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+using Cells = std::vector<std::pair<int, int>>;
+
+// The cells of a picture whose top row is at world row `top`, its left
+// column at `left`; rows go down the screen, "O" alive.
+Cells upright(int left, int top, std::vector<std::string> rows) {
+    Cells cells;
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        for (std::size_t column = 0; column < rows[row].size(); ++column)
+            if (rows[row][column] == 'O')
+                cells.push_back({left + int(column), top - int(row)});
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+void collectCell(void* context, int x, int y) {
+    static_cast<Cells*>(context)->push_back({x, y});
+}
+
+struct World {
+    int ox = 32, oy = 32, width = 64, height = 64;
+};
+
+struct Reading {
+    Cells cells;  // sorted
+    PatternResult result;
+};
+
+Reading read(const std::string& bytes, World world = {}) {
+    Reading reading;
+    reading.result = readPatternBytes(bytes, world.ox, world.oy, world.width, world.height,
+                                      collectCell, &reading.cells);
+    std::sort(reading.cells.begin(), reading.cells.end());
+    return reading;
+}
+
+// A glider as every format writes it, and where it lands when centred on
+// (32, 32): its 3 x 3 box from (31, 31) to (33, 33).
+const std::vector<std::string> gliderRows = {".O.", "..O", "OOO"};
+const Cells centredGlider = upright(31, 33, gliderRows);
+
+struct FormatCase {
+    const char* name;
+    std::string bytes;
+    PatternFormat format;
+};
+
+TEST(PatternFormats, AreToldByTheContent) {
+    const FormatCase cases[] = {
+        {"RLE header first", "x = 3, y = 3\nbo$2bo$3o!\n", PatternFormat::rle},
+        {"RLE header after comments", "#N glider\n#C c\n\nx=3,y=3\nbo!\n", PatternFormat::rle},
+        {"RLE header indented", "  x = 1, y = 1\no!\n", PatternFormat::rle},
+        {"Life 1.06", "#Life 1.06\n0 0\n", PatternFormat::life106},
+        {"Life 1.06, CRLF", "#Life 1.06\r\n0 0\r\n", PatternFormat::life106},
+        {"plaintext with a ! line", "!Name: glider\n.O.\n", PatternFormat::plaintext},
+        {"plaintext of stars after a ! line", "!\n.*.\n***\n", PatternFormat::plaintext},
+        {"plaintext rows with O", "...\n.O.\nOO*\n", PatternFormat::plaintext},
+        {"Life 1.05 header", "#Life 1.05\n.O.\n", PatternFormat::life105},
+        {"stars and dots stay Life 1.05", ".*.\n..*\n***\n", PatternFormat::life105},
+        {"Life 1.05 with a description", "#D x = 3\n*\n", PatternFormat::life105},
+        {"# lines, then rows with O", "#P 0 0\n.O\n", PatternFormat::plaintext},
+        {"a row with other letters", "x\n.O.\n", PatternFormat::life105},
+        {"rows with other bytes", ".O.#\n", PatternFormat::life105},
+        {"empty", "", PatternFormat::life105},
+        {"binary", "\x01\xff\x00O"s, PatternFormat::life105},
+    };
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(detectFormat(c.bytes), c.format) << c.name;
+}
+
+struct CellCase {
+    const char* name;
+    std::string bytes;
+    Cells cells;
+    World world = {};
+    long long dropped = 0;
+};
+
+// Every case here reads without a problem.
+void expectCells(const CellCase& c) {
+    const Reading reading = read(c.bytes, c.world);
+    EXPECT_EQ(reading.cells, c.cells) << c.name;
+    EXPECT_EQ(reading.result.cellsSet, (long long)c.cells.size()) << c.name;
+    EXPECT_EQ(reading.result.cellsDropped, c.dropped) << c.name;
+    EXPECT_EQ(reading.result.problem, "") << c.name;
+    EXPECT_FALSE(reading.result.otherRule) << c.name;
+}
+
+TEST(RleReader, SetsTheCellsUprightAtTheirPlace) {
+    const CellCase cases[] = {
+        {"glider, centred", "#N Glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n", centredGlider},
+        {"even sizes round down", "x = 2, y = 2\n2o$2o!\n", upright(31, 32, {"OO", "OO"})},
+        {"a row of five", "x = 5, y = 1\n5o!\n", upright(30, 32, {"OOOOO"})},
+        {"a count on $ skips rows", "x = 1, y = 4\no3$o!\n", upright(32, 33, {"O", ".", ".", "O"})},
+        {"dead runs inside a row", "x = 7, y = 1\no2b3ob!\n", upright(29, 32, {"O..OOO"})},
+        {"#P places the top-left corner", "#P 5 -3\nx = 3, y = 3\nbo$2bo$3o!\n",
+         upright(37, 35, gliderRows)},
+        {"#R as #P", "#R -2 2\nx = 3, y = 3\nbo$2bo$3o!\n", upright(30, 30, gliderRows)},
+        {"#CXRLE Pos=", "#CXRLE Pos=-10,4 Gen=7\nx = 3, y = 3\nbo$2bo$3o!\n",
+         upright(22, 28, gliderRows)},
+        {"a positioned pattern keeps its blank rows", "#P 0 0\nx = 1, y = 3\n2$o!\n",
+         upright(32, 30, {"O"})},
+        {"whitespace and line breaks between tokens",
+         "x = 3, y = 3\n b o \n$ 2\r\nb o $3\no !\n", centredGlider},
+        {"CR line ends", "#N g\rx = 3, y = 3\rbo$2bo$\r3o!\r", centredGlider},
+        {"text after ! ignored", "x = 3, y = 3\nbo$2bo$3o!3o$3o\nanything\x01\n",
+         centredGlider},
+        {"other letters are alive", "x = 3, y = 1\nxAo!\n", upright(31, 32, {"OOO"})},
+        {"comment lines inside the body", "x = 3, y = 3\nbo$\n#C between\n2bo$3o!\n",
+         centredGlider},
+        {"header without rule, spaces anywhere", "x=3 ,y= 3\nbo$2bo$3o!", centredGlider},
+        {"no cells at all", "x = 0, y = 0\n!\n", {}},
+        {"a count of 0 is no cells", "x = 1, y = 1\n0oo!\n", upright(32, 32, {"O"})},
+        {"cells outside the world dropped", "x = 20, y = 1\n20o!\n",
+         upright(0, 4, {"OOOOOOOO"}), {4, 4, 8, 8}, 12},
+        {"far corner dropped whole", "#P 2000000000 0\nx = 3, y = 1\n3o!\n", {}, {}, 3},
+        // Placement sums done in int would wrap back into the world here.
+        {"sums near the int limits don't wrap", "#P 2147483647 -2147483648\nx = 1, y = 1\no!\n",
+         {}, {2147483647, 2147483647, 64, 64}, 1},
+    };
+    for (const CellCase& c : cases)
+        expectCells(c);
+}
+
+TEST(PlaintextReader, SetsTheCellsUprightAtTheCentre) {
+    const CellCase cases[] = {
+        {"glider", "!Name: Glider\n!\n.O.\n..O\nOOO\n", centredGlider},
+        {"stars", "!\n.*.\n..*\n***\n", centredGlider},
+        {"short rows", "!x\nO\n.O\nOOO\n", upright(31, 33, {"O..", ".O.", "OOO"})},
+        {"no ! line, rows with O", "..\n.O\nO.\n", upright(31, 32, {".O", "O."})},
+        {"empty lines are dead rows", "!\nO\n\nO\n", upright(32, 33, {"O", ".", "O"})},
+        {"CRLF", "!c\r\n.O.\r\n..O\r\nOOO\r\n", centredGlider},
+        {"no final line end", "!\n.O.\n..O\nOOO", centredGlider},
+        {"blanks are dead", "!\n .O\n\t.O\n", upright(32, 32, {"O", "O"})},
+        {"comments after the rows", "!\nOO\n!end\n", upright(31, 32, {"OO"})},
+        {"a row wider than the world", "!\n" + std::string(10000000, '.') + "O\nO\n",
+         {}, {}, 2},
+    };
+    for (const CellCase& c : cases)
+        expectCells(c);
+}
+
+TEST(Life106Reader, SetsTheCellsRelativeToTheCentre) {
+    const CellCase cases[] = {
+        {"glider", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", centredGlider},
+        {"not centred: coordinates are positions", "#Life 1.06\n10 10\n", {{42, 22}}},
+        {"CRLF, tabs, blank lines", "#Life 1.06\r\n\r\n 1\t-1 \r\n+2 0\r\n", {{33, 33}, {34, 32}}},
+        {"comments", "#Life 1.06\n#D glider\n#N x\n0 0\n", {{32, 32}}},
+        {"far cells dropped", "#Life 1.06\n0 0\n100 0\n0 -1099511627776\n", {{32, 32}}, {}, 2},
+        {"repeated cells given twice", "#Life 1.06\n0 0\n0 0\n", {{32, 32}, {32, 32}}},
+    };
+    for (const CellCase& c : cases)
+        expectCells(c);
+}
+
+struct ProblemCase {
+    const char* name;
+    std::string bytes;
+    Cells cells;  // the cells read before the problem
+    std::string problem;
+    World world = {};
+};
+
+TEST(PatternReaders, BrokenFilesKeepTheCellsReadSoFar) {
+    std::string sixHundredMaxRuns, sixHundredMaxRows;
+    for (int i = 0; i < 600; ++i) {
+        sixHundredMaxRuns += "2147483647b";
+        sixHundredMaxRows += "2147483647$";
+    }
+    const ProblemCase cases[] = {
+        {"truncated body", "x = 3, y = 3\nbo$2bo$3", upright(31, 32, {"O.", ".O"}),
+         "the body ends without its closing '!'"},
+        {"missing !", "x = 1, y = 1\no\n", {{32, 32}}, "the body ends without its closing '!'"},
+        {"count beyond int", "x = 1, y = 1\no2147483648o!\n", {{32, 32}},
+         "line 2: a run count beyond 2147483647"},
+        {"run larger than any world", "x = 1, y = 1\n1000000000o!\n",
+         upright(0, 32, {std::string(64, 'O')}),
+         "line 1: live cells outside the x = 1, y = 1 of its header"},
+        {"runs that add up beyond any world", "x = 1, y = 1\no$" + sixHundredMaxRuns + "o!\n",
+         {{32, 32}}, "line 2: a row longer than any world"},
+        {"rows beyond any world", "x = 1, y = 1\no" + sixHundredMaxRows + "o!\n", {{32, 32}},
+         "line 2: rows beyond any world"},
+        {"header smaller than the body", "x = 2, y = 1\n3o$o!\n",
+         upright(31, 32, {"OOO", "O.."}), "line 1: live cells outside the x = 2, y = 1 of its header"},
+        {"binary data", "x = 3, y = 3\nbo$\x01\xff" "2bo!", {{32, 32}},
+         "line 2: an unexpected byte 0x01 in the body"},
+        {"NUL byte", "x = 3, y = 1\no\0o!"s, {{32, 32}}, "line 2: an unexpected byte 0x00 in the body"},
+        {"a dot in a two-state body", "x = 2, y = 1\no.!\n", {{32, 32}},
+         "line 2: an unexpected '.' in the body"},
+        {"header without sizes", "x = abc\no!\n", {{32, 32}},
+         "line 1: a header that isn't 'x = width, y = height'"},
+        {"header part without =", "x = 1, y = 1, rule\no!\n", {{32, 32}},
+         "line 1: a header part without '='"},
+        {"position with one number", "#P 3\nx = 1, y = 1\no!\n", {{32, 32}},
+         "line 1: a position that isn't two whole numbers"},
+        {"position beyond int", "#P 99999999999 0\nx = 1, y = 1\no!\n", {{32, 32}},
+         "line 1: a position that isn't two whole numbers"},
+        {"broken Pos=", "#CXRLE Pos=1;2\nx = 1, y = 1\no!\n", {{32, 32}},
+         "line 1: a Pos= that isn't two whole numbers"},
+        {"10^7-character comment line", "#C " + std::string(10000000, 'c') + "\nx = 3, y = 3\nbo$2bo$3o",
+         centredGlider, "the body ends without its closing '!'"},
+        {"plaintext, a stray letter", "!\n.O\n.X\nOO\n", {{32, 32}},
+         "line 3: an unexpected 'X' in a row"},
+        {"plaintext, NUL", "!\nO\0O\n"s, {{32, 32}}, "line 2: an unexpected byte 0x00 in a row"},
+        {"Life 1.06, a word", "#Life 1.06\n1 2\nfoo\n3 4\n", {{33, 30}},
+         "line 3: a line that isn't two whole numbers within 1099511627776"},
+        {"Life 1.06, one number", "#Life 1.06\n1\n", {},
+         "line 2: a line that isn't two whole numbers within 1099511627776"},
+        {"Life 1.06, beyond the range", "#Life 1.06\n0 0\n1099511627777 0\n", {{32, 32}},
+         "line 3: a line that isn't two whole numbers within 1099511627776"},
+        {"Life 1.06, count beyond long long", "#Life 1.06\n99999999999999999999999 1\n", {},
+         "line 2: a line that isn't two whole numbers within 1099511627776"},
+    };
+    for (const ProblemCase& c : cases) {
+        const Reading reading = read(c.bytes, c.world);
+        EXPECT_EQ(reading.cells, c.cells) << c.name;
+        EXPECT_EQ(reading.result.problem, c.problem) << c.name;
+    }
+}
+
+struct RuleCase {
+    const char* rule;
+    RuleKind kind;
+};
+
+TEST(PatternRules, AreToldApartInAnySpelling) {
+    const RuleCase cases[] = {
+        {"", RuleKind::conway},
+        {"B3/S23", RuleKind::conway},
+        {"b3/s23", RuleKind::conway},
+        {"23/3", RuleKind::conway},
+        {"S23/B3", RuleKind::conway},
+        {"B3S23", RuleKind::conway},
+        {"B3/S32", RuleKind::conway},
+        {" B3 / S23 ", RuleKind::conway},
+        {"Life", RuleKind::conway},
+        {"B3/S23:T100,50", RuleKind::conway},
+        {"B36/S23", RuleKind::otherTwoStates},
+        {"B3/S2", RuleKind::otherTwoStates},
+        {"23/36", RuleKind::otherTwoStates},
+        {"B3/S239", RuleKind::otherTwoStates},
+        {"HighLife", RuleKind::otherTwoStates},
+        {"B3/S23/C2", RuleKind::conway},
+        {"B2/S/C3", RuleKind::moreStates},
+        {"/2/3", RuleKind::moreStates},
+        {"345/2/4", RuleKind::moreStates},
+        {"WireWorld", RuleKind::moreStates},
+        {"LifeHistory", RuleKind::moreStates},
+    };
+    for (const RuleCase& c : cases)
+        EXPECT_EQ(classifyRule(c.rule), c.kind) << c.rule;
+}
+
+struct RuleFileCase {
+    const char* name;
+    std::string bytes;
+    std::string rule;
+    bool otherRule;
+    bool refused;
+};
+
+TEST(RleReader, ReportsTheRuleItWasMadeFor) {
+    const RuleFileCase cases[] = {
+        {"header rule", "x = 1, y = 1, rule = B36/S23\no!\n", "B36/S23", true, false},
+        {"#r rule", "#r 23/36\nx = 1, y = 1\no!\n", "23/36", true, false},
+        {"header after #r wins", "#r B36/S23\nx = 1, y = 1, rule = b3/s23\no!\n", "b3/s23", false,
+         false},
+        {"torus suffix kept in the text", "x = 1, y = 1, rule = B3/S23:T8,8\no!\n",
+         "B3/S23:T8,8", false, false},
+        {"three states refused", "x = 3, y = 1, rule = B2/S/C3\nABA!\n", "B2/S/C3", false, true},
+        {"WireWorld refused", "x = 3, y = 1, rule = WireWorld\n3A!\n", "WireWorld", false, true},
+    };
+    for (const RuleFileCase& c : cases) {
+        const Reading reading = read(c.bytes);
+        EXPECT_EQ(reading.result.rule, c.rule) << c.name;
+        EXPECT_EQ(reading.result.otherRule, c.otherRule) << c.name;
+        EXPECT_EQ(reading.result.refused, c.refused) << c.name;
+        // Another two-state rule is still shown; more states aren't.
+        EXPECT_EQ(reading.cells.empty(), c.refused) << c.name;
+    }
+}
+
+struct DescriptionCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> descriptions;
+};
+
+TEST(PatternReaders, GiveTheirDescriptionsNameFirst) {
+    const DescriptionCase cases[] = {
+        {"RLE", "#C first\n#N Name\n#O Author\n#c second\n#N more\n#P 0 0\n#r B3/S23\nx=1,y=1\no!",
+         {"Name\n", "more\n", "first\n", "Author\n", "second\n"}},
+        {"RLE, CRLF and no blank", "#CText\r\nx=1,y=1\r\no!\r\n", {"Text\n"}},
+        {"RLE, comments in the body aren't shown", "x=1,y=1\n#C hidden\no!", {}},
+        {"plaintext", "!Name: g\n!\n.O\n!end\n", {"Name: g\n", "\n", "end\n"}},
+        {"Life 1.06", "#Life 1.06\n#D text\n#N x\n0 0\n", {"text\n"}},
+    };
+    for (const DescriptionCase& c : cases)
+        EXPECT_EQ(read(c.bytes).result.descriptions, c.descriptions) << c.name;
+}
+
+TEST(PatternText, ControlCharactersBecomeHarmless) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\033]0;X\007\n", "?]0;X?\n"},
+        {"a\tb\x7f\x01\x1f c\r\n", "a\tb??? c\r\n"},
+        {"cr\rin the middle\n", "cr?in the middle\n"},
+        {"no line end\r", "no line end?"},
+        {"bytes above 127 stay \xc3\xa9\xff\n", "bytes above 127 stay \xc3\xa9\xff\n"},
+        {"\0\n"s, "?\n"},
+        {"\n", "\n"},
+        {"", ""},
+    };
+    for (const auto& [text, harmless] : cases)
+        EXPECT_EQ(harmlessText(text), harmless) << text;
+}
+
+}  // namespace
