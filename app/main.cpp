@@ -12,7 +12,15 @@
 
 #include <GL/glut.h>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv) {
+    // Answered before glutInit, which needs a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Tessel 1.0\n");
+        return 0;
+    }
     glutInit(&argc, argv);
     parseArguments(argc, argv);
     initWindow();
