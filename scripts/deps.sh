@@ -3,6 +3,8 @@
 
 buildPackages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
 testPackages=(libgtest-dev libx11-dev libxtst-dev xvfb xauth)
+# The package test: building the .deb, and the tools that check what it holds.
+testPackages+=(dpkg-dev file man-db groff-base desktop-file-utils shared-mime-info libxml2-utils)
 fuzzPackages=(clang libclang-rt-14-dev)
 
 installPackages() {
