@@ -1,10 +1,13 @@
 # Installs the Debian packages a task needs, only those that are missing.
-# Sourced by the other scripts: `installPackages build` or `installPackages test`.
+# Sourced by the other scripts: `installPackages build`, `test`, `fuzz` or `package`.
 
 buildPackages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
 testPackages=(libgtest-dev libx11-dev libxtst-dev xvfb xauth)
-# The package test: building the .deb, and the tools that check what it holds.
-testPackages+=(dpkg-dev file man-db groff-base desktop-file-utils shared-mime-info libxml2-utils)
+# Building the .deb (dpkg-shlibdeps finds its dependencies, with file's help).
+packagePackages=(dpkg-dev file)
+# The package test: the .deb, and the tools that check what it holds.
+testPackages+=("${packagePackages[@]}" man-db groff-base desktop-file-utils shared-mime-info
+               libxml2-utils)
 fuzzPackages=(clang libclang-rt-14-dev)
 
 installPackages() {
@@ -12,6 +15,7 @@ installPackages() {
     case "$1" in
         test) wanted+=("${testPackages[@]}") ;;
         fuzz) wanted+=("${fuzzPackages[@]}") ;;
+        package) wanted+=("${packagePackages[@]}") ;;
     esac
     local missing=()
     for package in "${wanted[@]}"; do
