@@ -5,6 +5,8 @@
 // downward. Cell (x, y) of the world is back-buffer pixel (x, y).
 #pragma once
 
+#include "engine/rule.h"
+
 #include <GL/gl.h>
 
 #include <cstdint>
@@ -45,6 +47,7 @@ struct ProgramState {
     bool showInfo = false;        // generation and rate overlay
     bool running = false;         // a generation is computed in every frame
     bool wrapEdges = false;       // edge mode: false "Die", true "Wrap around"
+    Rule rule = conwayRule;       // birth and survival counts of the next step; B3/S23
     std::int64_t generation = 0;          // generation counter; the picture shows generation - 1
     std::int64_t rateBaseGeneration = 0;  // generation at the last rate reset
     std::int64_t rateBaseTime = 0;        // milliseconds of elapsedMilliseconds() at the last rate reset

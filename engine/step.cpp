@@ -1,13 +1,20 @@
-// One generation of B3/S23 on the graphics card. The snapshot drawn eight
-// times, shifted one cell in every direction, raises the stencil of each
-// pixel once per live neighbour; two stencil-tested passes then write the
-// births and the deaths into the alpha of the back buffer.
+// One generation on the graphics card. The snapshot drawn eight times,
+// shifted one cell in every direction, raises the stencil of each pixel
+// once per live neighbour; stencil-tested passes then write the new states
+// into the alpha of the back buffer. Conway's rule has a plan of its own,
+// two passes; every other rule follows the plan made for it (stepplan.h).
+#include "engine/stepplan.h"
 #include "engine/world.h"
 
 #include <GL/glu.h>
 
 #include <cstddef>
 #include <cstdio>
+
+// Every world-sized pass of the step draws through here.
+static void drawPassQuad(int dx, int dy) {
+    drawWorldQuad(dx, dy);
+}
 
 static void clearWorldStencil() {
     glScissor(0, 0, state.worldWidth, state.worldHeight);
@@ -41,26 +48,73 @@ static void countNeighbours() {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
             if (dx != 0 || dy != 0)
-                drawWorldQuad(dx, dy);
+                drawPassQuad(dx, dy);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_TEXTURE_2D);
 }
 
-// Count 3 becomes alive and drops to 2; then everything not at 2 dies, so a
-// cell lives on with 3 neighbours, or with 2 when it was alive.
-static void writeBirthsAndDeaths() {
+// B3/S23: count 3 becomes alive and drops to 2; then everything not at 2
+// dies, so a cell lives on with 3 neighbours, or with 2 when it was alive.
+static void writeConwayGeneration() {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
     glStencilFunc(GL_EQUAL, 3, 255);
     glStencilOp(GL_KEEP, GL_DECR, GL_DECR);
     glEnable(GL_STENCIL_TEST);
     glColor4fv(liveColor);
-    drawWorldQuad(0, 0);
+    drawPassQuad(0, 0);
     glStencilFunc(GL_NOTEQUAL, 2, 255);
     glColor4fv(deadColor);
-    drawWorldQuad(0, 0);
+    drawPassQuad(0, 0);
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// Adds liveMark to the count under every live cell: the bit is free, since
+// counts stay below it.
+static void markLiveCells() {
+    glEnable(GL_TEXTURE_2D);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glEnable(GL_ALPHA_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilFunc(GL_ALWAYS, liveMark, 255);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glStencilMask(GLuint(liveMark));
+    glEnable(GL_STENCIL_TEST);
+    drawPassQuad(0, 0);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(~0u);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+}
+
+// Each pass writes its state where its test passes; the last one to cover
+// a pixel decides it.
+static void writePlannedGeneration(const StepPlan& plan) {
+    if (plan.marksLiveCells)
+        markLiveCells();
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glEnable(GL_STENCIL_TEST);
+    for (int i = 0; i < plan.passCount; ++i) {
+        const StencilPass& pass = plan.passes[i];
+        glStencilFunc(pass.func, pass.reference, pass.mask);
+        glColor4fv(pass.alive ? liveColor : deadColor);
+        drawPassQuad(0, 0);
+    }
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// The plan for the rule in force, made again only when the rule changes.
+static const StepPlan& planFor(const Rule& rule) {
+    static Rule plannedRule = rule;
+    static StepPlan plan = planStep(rule);
+    if (rule != plannedRule) {
+        plan = planStep(rule);
+        plannedRule = rule;
+    }
+    return plan;
 }
 
 void stepGeneration() {
@@ -69,7 +123,10 @@ void stepGeneration() {
     clearWorldStencil();
     copyWorldToSnapshot();
     countNeighbours();
-    writeBirthsAndDeaths();
+    if (state.rule == conwayRule)
+        writeConwayGeneration();
+    else
+        writePlannedGeneration(planFor(state.rule));
     reportGlErrors("OpenGL error: ");
     state.generation += 1;
 }

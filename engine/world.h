@@ -40,7 +40,7 @@ void restoreWorld();
 // at the edges as wrapEdges says.
 void drawWorldQuad(int dx, int dy);
 
-// Computes one generation of B3/S23 by counting neighbours in the stencil.
+// Computes one generation of state.rule by counting neighbours in the stencil.
 void stepGeneration();
 
 // Drains GL's error queue, one "%s: error - %s" line per error on stderr.

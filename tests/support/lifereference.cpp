@@ -12,17 +12,33 @@ static bool aliveAt(const Cells& cells, int width, int height, bool wrap, int x,
     return cells[size_t(y) * width + x] != 0;
 }
 
+static int neighboursOf(const Cells& cells, int width, int height, bool wrap, int x, int y) {
+    int neighbours = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0)
+                neighbours += aliveAt(cells, width, height, wrap, x + dx, y + dy);
+    return neighbours;
+}
+
 Cells stepReference(const Cells& cells, int width, int height, bool wrap) {
     Cells next(cells.size());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            int neighbours = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (dx != 0 || dy != 0)
-                        neighbours += aliveAt(cells, width, height, wrap, x + dx, y + dy);
+            const int neighbours = neighboursOf(cells, width, height, wrap, x, y);
             const bool alive = cells[size_t(y) * width + x] != 0;
             next[size_t(y) * width + x] = neighbours == 3 || (alive && neighbours == 2);
+        }
+    return next;
+}
+
+Cells stepRuleReference(const Cells& cells, int width, int height, bool wrap, const Rule& rule) {
+    Cells next(cells.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t n = size_t(neighboursOf(cells, width, height, wrap, x, y));
+            const bool alive = cells[size_t(y) * width + x] != 0;
+            next[size_t(y) * width + x] = alive ? rule.survival.test(n) : rule.birth.test(n);
         }
     return next;
 }

@@ -1,4 +1,5 @@
-// A plain CPU implementation of B3/S23 to check the graphics card against.
+// Plain CPU implementations of B3/S23 and of any Life-like rule to check
+// the graphics card against.
 #pragma once
 
 #include "tests/support/glfixture.h"
@@ -6,6 +7,10 @@
 // One generation of `cells` (layout of readWorld) on a width x height
 // world whose outside is dead, or which wraps around when `wrap` is set.
 Cells stepReference(const Cells& cells, int width, int height, bool wrap);
+
+// The same under `rule`: a dead cell is born with a count in rule.birth, a
+// live one survives with a count in rule.survival.
+Cells stepRuleReference(const Cells& cells, int width, int height, bool wrap, const Rule& rule);
 
 // A soup with about one live cell in `oneIn`, the same for the same seed.
 Cells randomCells(int width, int height, int oneIn, unsigned seed);
