@@ -2,6 +2,7 @@
 #include "app/shell.h"
 #include "app/state.h"
 #include "app/text.h"
+#include "engine/world.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,11 @@ void parseArguments(int argc, char** argv) {
             state.windowHeight = state.worldHeight;
             state.zoom = 1.0f;
             i += 2;
+        } else if (std::strcmp(argv[i], "-rule") == 0 && i + 1 < argc) {
+            chooseRule(argv[i + 1]);
+            i += 1;
+        } else if (std::strcmp(argv[i], "-rule") == 0) {
+            std::fprintf(stderr, "tessel: -rule needs a rule after it, such as B3/S23\n");
         } else if (std::strcmp(argv[i], "-size") != 0) {
             state.patternPath = argv[i];
         }

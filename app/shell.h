@@ -6,8 +6,9 @@
 constexpr int smallestWorldSide = 1;
 constexpr int largestWorldSide = 16384;
 
-// Reads "-size W H" (window follows the world, zoom 1) and the pattern path
-// (the last other argument) from what GLUT left of the command line.
+// Reads "-size W H" (window follows the world, zoom 1), "-rule RULE" and the
+// pattern path (the last other argument) from what GLUT left of the
+// command line.
 void parseArguments(int argc, char** argv);
 
 // Clamps the world to [smallestWorldSide, maxSide] in both directions; when

@@ -131,6 +131,16 @@ void stepGeneration() {
     state.generation += 1;
 }
 
+bool chooseRule(std::string_view text) {
+    const RuleReading reading = readRule(text);
+    if (!reading.accepted) {
+        std::fprintf(stderr, "tessel: %s\n", reading.problem.c_str());
+        return false;
+    }
+    state.rule = reading.rule;
+    return true;
+}
+
 void reportGlErrors(const char* label) {
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
         char text[32];

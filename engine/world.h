@@ -43,6 +43,11 @@ void drawWorldQuad(int dx, int dy);
 // Computes one generation of state.rule by counting neighbours in the stencil.
 void stepGeneration();
 
+// Puts the rule that `text` names (readRule's notations) in force from the
+// next step on. A text it refuses prints one line on stderr, "tessel: " and
+// the reason, and the rule in force stays. Returns whether it was accepted.
+bool chooseRule(std::string_view text);
+
 // Drains GL's error queue, one "%s: error - %s" line per error on stderr.
 void reportGlErrors(const char* label);
 

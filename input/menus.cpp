@@ -6,6 +6,14 @@
 
 #include <GL/glut.h>
 
+// One entry per named rule, its position in namedRules as the value.
+static std::vector<MenuItem> ruleMenuItems() {
+    std::vector<MenuItem> items;
+    for (int i = 0; i < namedRuleCount; ++i)
+        items.push_back({namedRules[i].name, i});
+    return items;
+}
+
 const Menu menuTable[menuCount] = {
     {onModeMenu,
      {{"Move (m)", 0}, {"Draw (d)", 1}, {"Erase (e)", 2}, {"Toggle cell (t)", 3}}},
@@ -14,6 +22,7 @@ const Menu menuTable[menuCount] = {
      {{"128 x 128", 128}, {"256 x 256", 256}, {"512 x 512", 512}, {"1024 x 1024", 1024}}},
     {onViewMenu, {{"Orthographic", 0}, {"Perspective", 1}}},
     {onCellDisplayMenu, {{"Square", GL_NEAREST}, {"Blobby", GL_LINEAR}}},
+    {onRuleMenu, ruleMenuItems()},
     {onMainMenu,
      {{"Go (g)", 'g'},
       {"Step (space)", ' '},
@@ -28,6 +37,7 @@ const Menu menuTable[menuCount] = {
       {"Randomize (z)", 'z'},
       {"Clear (c)", 'c'},
       {"Reload (l)", 'l'},
+      {"Rule", ruleMenu, true},
       {"Quit (esc)", 27}}},
 };
 
@@ -68,6 +78,12 @@ void onWorldSizeMenu(int side) {
     state.zoom = 1.0f;
     glutReshapeWindow(side, side);
     clearWorld();
+}
+
+// Like the edge mode, the rule is read by the next step.
+void onRuleMenu(int value) {
+    if (value >= 0 && value < namedRuleCount)
+        chooseRule(namedRules[value].notation);
 }
 
 void onViewMenu(int value) {

@@ -1,6 +1,6 @@
 // The pop-up menu on the right button: a main menu with the most used
-// keyboard commands and five submenus for the tool, the world size, the
-// edge mode, the view mode and the cell display.
+// keyboard commands and submenus for the tool, the world size, the edge
+// mode, the view mode, the cell display and the rule.
 #pragma once
 
 #include <vector>
@@ -26,6 +26,7 @@ enum MenuIndex {
     worldSizeMenu,
     viewMenu,
     cellDisplayMenu,
+    ruleMenu,
     mainMenu,
     menuCount
 };
@@ -48,3 +49,5 @@ void onWorldSizeMenu(int side);
 void onViewMenu(int value);
 // GL_NEAREST square cells, GL_LINEAR blobby cells.
 void onCellDisplayMenu(int value);
+// A position in namedRules: that rule from the next step on.
+void onRuleMenu(int value);

@@ -1,7 +1,8 @@
 // The right-button menu of the real program, driven with real X input:
 // it opens with its labels, "Edge mode" > "Wrap around" lets a glider
 // cross the right edge, "World size" > "1024 x 1024" grows the window and
-// the world, and "Quit (esc)" ends the program.
+// the world, "Rule" > "Seeds" rules the next generation, and "Quit (esc)"
+// ends the program.
 #include "tests/support/e2efixture.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,12 @@ constexpr unsigned leftButton = 1;
 constexpr unsigned rightButton = 3;
 
 // Rows of the menus, top to bottom, as the menu table lists them.
-constexpr int mainMenuRows = 14;
+constexpr int mainMenuRows = 15;
 constexpr int edgeModeRow = 4;
-constexpr int quitRow = 13;
+constexpr int ruleRow = 13;
+constexpr int quitRow = 14;
+constexpr int ruleMenuRows = 10;
+constexpr int seedsRow = 3;
 constexpr int edgeMenuRows = 2;
 constexpr int wrapAroundRow = 1;
 constexpr int worldSizeRow = 3;
@@ -280,6 +284,25 @@ TEST_F(EndToEndMenus, WorldSize1024StretchesTheWorldAndStepsIt) {
     typeCharacter(display, ' ');
     const WindowPicture stepped = waitForGreen(display, window, stepLife(live), 5000);
     EXPECT_EQ(greenPixels(stepped), stepLife(live));
+    EXPECT_EQ(readStderr(program), "");
+}
+
+// The picture shows the generation before the newest, which start-up made
+// under B3/S23: the first space shows it, the second the first of Seeds.
+TEST_F(EndToEndMenus, SeedsChangesTheNextGeneration) {
+    start();
+    ASSERT_TRUE(chooseFromSubmenu(ruleRow, ruleMenuRows, seedsRow));
+    const Spots conway = stepLife(gliderCells(0, 0));
+    const Spots seeds = stepLifeLike(conway, "2", "");
+    ASSERT_NE(seeds, stepLife(conway));
+    focusWindow(display, window);
+    typeCharacter(display, ' ');
+    EXPECT_EQ(greenPixels(waitForGreen(display, window, conway, 5000)), conway);
+    typeCharacter(display, ' ');
+    EXPECT_EQ(greenPixels(waitForGreen(display, window, seeds, 5000)), seeds);
+    typeCharacter(display, ' ');
+    const Spots next = stepLifeLike(seeds, "2", "");
+    EXPECT_EQ(greenPixels(waitForGreen(display, window, next, 5000)), next);
     EXPECT_EQ(readStderr(program), "");
 }
 

@@ -105,6 +105,24 @@ TEST_F(MenuChoice, EdgeModeWithoutAFrameTakesEffectAtTheNextStep) {
     }
 }
 
+TEST_F(MenuChoice, RuleWithoutAFrameTakesEffectAtTheNextStep) {
+    resetProgram(48, 48);
+    const Cells start = randomCells(48, 48, 3, 21);
+    for (int value = namedRuleCount - 1; value >= 0; --value) {
+        writeWorld(start);
+        EXPECT_EQ(framesAfter(onRuleMenu, value), 0);
+        const Rule chosen = readRule(namedRules[value].notation).rule;
+        EXPECT_EQ(state.rule, chosen) << namedRules[value].name;
+        stepGeneration();
+        EXPECT_EQ(readWorld(), stepRuleReference(start, 48, 48, false, chosen))
+            << namedRules[value].name;
+    }
+    // A value the menu doesn't offer leaves the rule alone.
+    onRuleMenu(namedRuleCount);
+    onRuleMenu(-1);
+    EXPECT_EQ(state.rule, conwayRule);
+}
+
 TEST_F(MenuChoice, ViewModeAndCellDisplayRedraw) {
     struct Case {
         void (*onChoose)(int);

@@ -35,6 +35,10 @@ const std::vector<ExpectedMenu> expectedMenus = {
       {"1024 x 1024", 1024, ""}}},
     {"View mode (p)", onViewMenu, {{"Orthographic", 0, ""}, {"Perspective", 1, ""}}},
     {"Cell display (f)", onCellDisplayMenu, {{"Square", 9728, ""}, {"Blobby", 9729, ""}}},
+    {"Rule", onRuleMenu,
+     {{"Life", 0, ""}, {"HighLife", 1, ""}, {"Day & Night", 2, ""}, {"Seeds", 3, ""},
+      {"Life without Death", 4, ""}, {"Morley", 5, ""}, {"2x2", 6, ""}, {"Maze", 7, ""},
+      {"Coral", 8, ""}, {"Diamoeba", 9, ""}}},
     {"main", onMainMenu,
      {{"Go (g)", 103, ""},
       {"Step (space)", 32, ""},
@@ -49,6 +53,7 @@ const std::vector<ExpectedMenu> expectedMenus = {
       {"Randomize (z)", 122, ""},
       {"Clear (c)", 99, ""},
       {"Reload (l)", 108, ""},
+      {"Rule", 0, "Rule"},
       {"Quit (esc)", 27, ""}}},
 };
 

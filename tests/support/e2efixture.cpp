@@ -40,6 +40,24 @@ Spots stepLife(const Spots& live) {
     return next;
 }
 
+Spots stepLifeLike(const Spots& live, const std::string& birth, const std::string& survival) {
+    std::map<std::pair<int, int>, int> neighbours;
+    for (auto [x, y] : live) {
+        neighbours[{x, y}] += 0;  // a live cell with no neighbours is counted too
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx != 0 || dy != 0)
+                    ++neighbours[{x + dx, y + dy}];
+    }
+    Spots next;
+    for (auto [cell, count] : neighbours) {
+        const std::string& counts = live.count(cell) ? survival : birth;
+        if (counts.find(char('0' + count)) != std::string::npos)
+            next.insert(cell);
+    }
+    return next;
+}
+
 WindowPicture waitForGreen(Display* display, Window window, const Spots& expected, int timeoutMs) {
     WindowPicture picture = capturePicture(display, window);
     for (int waited = 0; greenPixels(picture) != expected && waited < timeoutMs; waited += 10) {

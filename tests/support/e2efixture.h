@@ -32,6 +32,11 @@ Spots shifted(const Spots& spots, int dx, int dy);
 // One generation of B3/S23 on an unbounded plane.
 Spots stepLife(const Spots& live);
 
+// One generation of a Life-like rule on an unbounded plane: the counts, as
+// digits, that bring a dead cell to life and that keep a live one alive.
+// Births with no neighbours can't be had on an unbounded plane.
+Spots stepLifeLike(const Spots& live, const std::string& birth, const std::string& survival);
+
 // Waits until the green pixels of the window are exactly `expected`, or
 // `timeoutMs` have passed; gives the last picture read.
 WindowPicture waitForGreen(Display* display, Window window, const Spots& expected, int timeoutMs);
