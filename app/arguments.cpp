@@ -1,4 +1,5 @@
-// The command line, after GLUT has taken its own options.
+// The command line: the options that answer without a window, and what
+// GLUT leaves of it.
 #include "app/shell.h"
 #include "app/state.h"
 #include "app/text.h"
@@ -8,24 +9,104 @@
 #include <cstdio>
 #include <cstring>
 
-void parseArguments(int argc, char** argv) {
+static const char usageText[] =
+    "Usage: tessel [GLUT options] [-size WIDTH HEIGHT] [-rule RULE] [PATTERN-FILE]\n"
+    "       tessel --help | -h | --version\n"
+    "\n"
+    "Conway's Game of Life, computed on the graphics card.\n"
+    "\n"
+    "  -size WIDTH HEIGHT  a world of WIDTH x HEIGHT cells, shown at one pixel per cell\n"
+    "  -rule RULE          a Life-like rule, such as B36/S23 (B3/S23 without)\n"
+    "  PATTERN-FILE        a pattern file to start with, in place of the R-pentomino\n"
+    "  -h, --help          print this text and exit\n"
+    "  --version           print the version and exit\n"
+    "GLUT's own options, such as -display and -geometry, work too; -geometry\n"
+    "places the window, but its size comes from the world (512 x 512 by default).\n"
+    "\n"
+    "Main keys: g run or stop, space one generation, c clear, z random cells,\n"
+    "l reload the pattern file, d draw, e erase, t toggle cells, m move the view,\n"
+    "+ and - zoom, r reset the view, n generation and rate, Esc quit.\n"
+    "The right mouse button opens the menu.\n"
+    "\n"
+    "README.md, at the top of Tessel's source tree, describes every key,\n"
+    "the mouse, the menu and pattern files.\n";
+
+static bool isWord(const char* word, const char* expected) {
+    return std::strcmp(word, expected) == 0;
+}
+
+std::optional<int> answerOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-size") == 0 && i + 2 < argc) {
-            state.worldWidth = parseInt(argv[i + 1]);
-            state.worldHeight = parseInt(argv[i + 2]);
-            state.windowWidth = state.worldWidth;
-            state.windowHeight = state.worldHeight;
-            state.zoom = 1.0f;
-            i += 2;
-        } else if (std::strcmp(argv[i], "-rule") == 0 && i + 1 < argc) {
-            chooseRule(argv[i + 1]);
-            i += 1;
-        } else if (std::strcmp(argv[i], "-rule") == 0) {
-            std::fprintf(stderr, "tessel: -rule needs a rule after it, such as B3/S23\n");
-        } else if (std::strcmp(argv[i], "-size") != 0) {
-            state.patternPath = argv[i];
+        const char* word = argv[i];
+        if (isWord(word, "--"))
+            break;  // everything behind is a pattern path
+        if (isWord(word, "--help") || isWord(word, "-h")) {
+            std::fputs(usageText, stdout);
+            return 0;
+        }
+        if (isWord(word, "--version")) {
+            std::printf("%s\n", versionText);
+            return 0;
+        }
+        // A single '-' with text behind it stays a pattern path.
+        if (std::strncmp(word, "--", 2) == 0) {
+            std::fprintf(stderr, "tessel: unknown option '%s'; see 'tessel --help'\n", word);
+            return 2;
         }
     }
+    return std::nullopt;
+}
+
+// One side given to "-size", read as atoi reads it. Anything but a whole
+// number gets a line saying what is used instead.
+static int readSizeValue(const char* text) {
+    int value = 0;
+    const char* end = readInt(text, &value);
+    if (end && *end == '\0')
+        return value;  // a whole number; limitWorldSize speaks for its range
+    value = std::clamp(value, smallestWorldSide, largestWorldSide);
+    std::fprintf(stderr, "tessel: -size value '%s' is not a whole number; using %d\n", text,
+                 value);
+    return value;
+}
+
+static void readSize(const char* width, const char* height) {
+    state.worldWidth = readSizeValue(width);
+    state.worldHeight = readSizeValue(height);
+    state.windowWidth = state.worldWidth;
+    state.windowHeight = state.worldHeight;
+    state.zoom = 1.0f;
+}
+
+void parseArguments(int argc, char** argv) {
+    int paths = 0;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i];
+        if (!optionsEnded && isWord(word, "--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && isWord(word, "-size")) {
+            if (i + 2 < argc) {
+                readSize(argv[i + 1], argv[i + 2]);
+                i += 2;
+            } else {
+                std::fprintf(stderr, "tessel: -size needs a width and a height; ignored\n");
+            }
+        } else if (!optionsEnded && isWord(word, "-rule")) {
+            if (i + 1 < argc) {
+                chooseRule(argv[i + 1]);
+                i += 1;
+            } else {
+                std::fprintf(stderr, "tessel: -rule needs a rule after it, such as B3/S23\n");
+            }
+        } else {
+            state.patternPath = word;
+            ++paths;
+        }
+    }
+    if (paths > 1)
+        std::fprintf(stderr, "tessel: %d pattern files named; using the last, '%s'\n", paths,
+                     state.patternPath.c_str());
     limitWorldSize(largestWorldSide);
 }
 

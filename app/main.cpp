@@ -1,6 +1,7 @@
 // Tessel: Conway's Game of Life computed on the graphics card.
 //
 //   tessel [GLUT options] [-size WIDTH HEIGHT] [PATTERN-FILE]
+//   tessel --help | -h | --version
 //
 // The world lives in the alpha channel of the back buffer of a
 // double-buffered window whose buffers are never swapped; every generation
@@ -12,15 +13,10 @@
 
 #include <GL/glut.h>
 
-#include <cstdio>
-#include <cstring>
-
 int main(int argc, char** argv) {
-    // Answered before glutInit, which needs a display.
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("Tessel 1.0\n");
-        return 0;
-    }
+    // Before glutInit, which needs a display.
+    if (const std::optional<int> status = answerOptions(argc, argv))
+        return *status;
     glutInit(&argc, argv);
     parseArguments(argc, argv);
     initWindow();

@@ -1,14 +1,27 @@
 // The application shell: command line, window, start-up and the frame cycle.
 #pragma once
 
+#include <optional>
+
 // Smallest and largest world side the command line accepts before the GL
 // limits are known; the window is created at the world size.
 constexpr int smallestWorldSide = 1;
 constexpr int largestWorldSide = 16384;
 
+// What --version prints.
+constexpr const char* versionText = "Tessel 1.0";
+
+// Answers --help and -h (usage on stdout) and --version, and refuses an
+// unknown option that starts with "--" (one line on stderr), scanning up to
+// a "--" that ends the options. Gives the exit status (0 or 2) when one of
+// them ends the program; needs no display, so it runs before glutInit.
+std::optional<int> answerOptions(int argc, char** argv);
+
 // Reads "-size W H" (window follows the world, zoom 1), "-rule RULE" and the
-// pattern path (the last other argument) from what GLUT left of the
-// command line.
+// pattern path (the last other argument; every argument behind "--") from
+// what GLUT left of the command line. Says on stderr what it made of sloppy input: a side
+// that isn't a whole number, several pattern paths, "-size" without two
+// values behind it.
 void parseArguments(int argc, char** argv);
 
 // Clamps the world to [smallestWorldSide, maxSide] in both directions; when

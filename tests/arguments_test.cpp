@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,6 @@ TEST(Arguments, SizesOutsideTheRangeBecomeTheNearestValidOne) {
     } cases[] = {
         {"0", "50", 1, 50},
         {"-5", "-7", 1, 1},
-        {"abc", "50", 1, 50},
         {"20000", "64", largestWorldSide, 64},
         {"99999999999999999999", "64", largestWorldSide, 64},
         {"-99999999999999999999", "64", 1, 64},
@@ -93,6 +93,108 @@ TEST(Arguments, SizesOutsideTheRangeBecomeTheNearestValidOne) {
         EXPECT_NE(p.message.find("1 to 16384"), std::string::npos) << p.message;
         EXPECT_EQ(p.message.find('\n'), p.message.size() - 1) << p.message;
     }
+}
+
+// Sloppy input used to be taken silently: each case says what was used.
+TEST(Arguments, SloppyInputIsReportedWithWhatIsUsed) {
+    struct Case {
+        std::vector<std::string> words;
+        int worldWidth, worldHeight;
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {{"-size", "100abc", "50"}, 100, 50, "",
+         "tessel: -size value '100abc' is not a whole number; using 100\n"},
+        {{"-size", "64", "5e2"}, 64, 5, "",
+         "tessel: -size value '5e2' is not a whole number; using 5\n"},
+        {{"-size", "abc", ""}, 1, 1, "",
+         "tessel: -size value 'abc' is not a whole number; using 1\n"
+         "tessel: -size value '' is not a whole number; using 1\n"},
+        {{"-size", "-5x", "20000px"}, 1, largestWorldSide, "",
+         "tessel: -size value '-5x' is not a whole number; using 1\n"
+         "tessel: -size value '20000px' is not a whole number; using 16384\n"},
+        {{"-size", " +64", "32 "}, 64, 32, "",
+         "tessel: -size value '32 ' is not a whole number; using 32\n"},
+        {{"a.lif", "b.lif"}, 256, 256, "b.lif",
+         "tessel: 2 pattern files named; using the last, 'b.lif'\n"},
+        {{"a.lif", "-size", "64", "32", "b.lif", "-c.lif"}, 64, 32, "-c.lif",
+         "tessel: 3 pattern files named; using the last, '-c.lif'\n"},
+        {{"-size", "100"}, 256, 256, "100",
+         "tessel: -size needs a width and a height; ignored\n"},
+        {{"-size", "64", "32", "-size"}, 64, 32, "",
+         "tessel: -size needs a width and a height; ignored\n"},
+        {{"-size", "64", "32", "x.lif"}, 64, 32, "x.lif", ""},
+        {{"-", "--", "--help"}, 256, 256, "--help",
+         "tessel: 2 pattern files named; using the last, '--help'\n"},
+        {{"--", "-size", "64", "32"}, 256, 256, "32",
+         "tessel: 3 pattern files named; using the last, '32'\n"},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = parse(c.words);
+        EXPECT_EQ(p.message, c.message) << c.words[0] << " ... " << c.words.size() << " words";
+        EXPECT_EQ(p.worldWidth, c.worldWidth) << p.message;
+        EXPECT_EQ(p.worldHeight, c.worldHeight) << p.message;
+        EXPECT_EQ(p.patternPath, c.path) << p.message;
+    }
+}
+
+// --help, -h and --version answer before GLUT starts; so does an unknown
+// "--" option, which used to become a pattern path.
+TEST(Arguments, OptionsThatAnswerWithoutAWindow) {
+    const std::string usage = "Usage: tessel [GLUT options] [-size WIDTH HEIGHT] [-rule RULE] [PATTERN-FILE]\n";
+    struct Case {
+        std::vector<std::string> words;
+        std::optional<int> status;
+        std::string stdoutStart;
+        std::string stderrText;
+    } cases[] = {
+        {{"--help"}, 0, usage, ""},
+        {{"-h"}, 0, usage, ""},
+        {{"x.lif", "-size", "5", "5", "-h"}, 0, usage, ""},
+        {{"--version"}, 0, "Tessel 1.0\n", ""},
+        {{"--version", "--bogus"}, 0, "Tessel 1.0\n", ""},
+        {{"--bogus"}, 2, "", "tessel: unknown option '--bogus'; see 'tessel --help'\n"},
+        {{"a.lif", "--size=5", "--help"}, 2, "",
+         "tessel: unknown option '--size=5'; see 'tessel --help'\n"},
+        {{}, std::nullopt, "", ""},
+        {{"-help"}, std::nullopt, "", ""},
+        {{"-x.lif", "-"}, std::nullopt, "", ""},
+        {{"--", "--help", "--bogus"}, std::nullopt, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "tessel");
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const std::optional<int> status = answerOptions(int(words.size()), argv.data());
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string shown = words.size() > 1 ? words[1] : "(none)";
+        EXPECT_EQ(status, c.status) << shown;
+        EXPECT_EQ(out.substr(0, c.stdoutStart.size()), c.stdoutStart) << shown;
+        if (c.stdoutStart.empty()) {
+            EXPECT_EQ(out, "") << shown;
+        }
+        EXPECT_EQ(err, c.stderrText) << shown;
+    }
+}
+
+TEST(Arguments, UsageNamesTheCommandLineTheMainKeysAndTheReadme) {
+    char name[] = "tessel";
+    char help[] = "--help";
+    char* argv[] = {name, help, nullptr};
+    ::testing::internal::CaptureStdout();
+    answerOptions(2, argv);
+    const std::string usage = ::testing::internal::GetCapturedStdout();
+    for (const char* part : {"-size WIDTH HEIGHT", "PATTERN-FILE", "--version", "-geometry",
+                             "g run or stop", "space one generation", "Esc quit", "menu",
+                             "README.md"})
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+    EXPECT_EQ(usage.back(), '\n');
 }
 
 TEST(Arguments, LimitWorldSizeFollowsTheGraphicsLimit) {

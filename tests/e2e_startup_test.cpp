@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,7 +83,7 @@ struct BadSize {
 // beyond the GL limit (16384 on llvmpipe: a wide window, but only 20 high).
 const BadSize badSizes[] = {
     {"0", "-5", {1, 1}},
-    {"abc", "50", {1, 50}},
+    {"-7", "50", {1, 50}},
     {"99999999999999", "20", {16384, 20}},
 };
 
@@ -107,6 +108,80 @@ TEST_F(EndToEndStartup, BadSizesAreReportedOnceAndReplacedByTheNearestValidOne) 
             << line;
         stopProgram(program);
     }
+}
+
+// Without a display, as in a terminal on a text console or over ssh.
+class WithoutDisplay {
+public:
+    WithoutDisplay() {
+        if (const char* display = std::getenv("DISPLAY"))
+            saved = display;
+        unsetenv("DISPLAY");
+    }
+    ~WithoutDisplay() {
+        if (!saved.empty())
+            setenv("DISPLAY", saved.c_str(), 1);
+    }
+
+private:
+    std::string saved;
+};
+
+// These answer before GLUT starts, so they need no display; an unknown
+// option used to be taken for a pattern path.
+TEST(EndToEndCommandLine, OptionsAnswerWithoutADisplay) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string stdoutStart;
+        std::string stderrText;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: tessel [GLUT options] [-size WIDTH HEIGHT] [-rule RULE] [PATTERN-FILE]\n", ""},
+        {{"-h"}, 0, "Usage: tessel", ""},
+        {{"--version"}, 0, "Tessel 1.0\n", ""},
+        {{"-size", "64", "64", "--frobnicate", "x.lif"}, 2, "",
+         "tessel: unknown option '--frobnicate'; see 'tessel --help'\n"},
+    };
+    const WithoutDisplay noDisplay;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        Program program = startTessel(nullptr, c.args);
+        ASSERT_GT(program.pid, 0);
+        ASSERT_TRUE(waitForExit(program, 5000));
+        EXPECT_EQ(program.exitSignal, 0);
+        EXPECT_EQ(program.exitCode, c.exitCode);
+        const std::string out = readStdout(program);
+        EXPECT_EQ(out.substr(0, c.stdoutStart.size()), c.stdoutStart) << out;
+        if (c.stdoutStart.empty()) {
+            EXPECT_EQ(out, "");
+        }
+        EXPECT_EQ(readStderr(program), c.stderrText);
+        stopProgram(program);
+    }
+}
+
+// A sloppy side is read as before, with a line that says so.
+TEST_F(EndToEndStartup, SloppySizeSaysWhatIsUsed) {
+    launch({"-size", "120px", "80"});
+    const WindowSize size = windowSize(display, window);
+    EXPECT_EQ(size.width, 120);
+    EXPECT_EQ(size.height, 80);
+    expectSeedPicture(waitForFirstFrame(display, window), 1, {60, 40});
+    EXPECT_EQ(readStderr(program),
+              "tessel: -size value '120px' is not a whole number; using 120\n");
+}
+
+// GLUT's -geometry places the window; its size gives way to the world's.
+TEST_F(EndToEndStartup, GeometryPlacesTheWindowButTheWorldSizesIt) {
+    launch({"-geometry", "300x200+40+30", "-size", "100", "50"});
+    const WindowSize size = windowSize(display, window);
+    EXPECT_EQ(size.width, 100);
+    EXPECT_EQ(size.height, 50);
+    int x = 0, y = 0;
+    windowOrigin(display, window, &x, &y);
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 30);
+    expectSeedPicture(waitForFirstFrame(display, window), 1, {50, 25});
 }
 
 }  // namespace

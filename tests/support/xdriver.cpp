@@ -94,7 +94,8 @@ Program startProgram(Display* display, const std::string& path,
                      const std::vector<std::string>& args, const std::string& title) {
     Program program;
     program.title = title;
-    program.windowsBefore = findWindowsTitled(display, title);
+    if (display)  // null for a program started without a display
+        program.windowsBefore = findWindowsTitled(display, title);
     const int stderrFd = openStderrFile(program);
     if (stderrFd < 0 || !openStdoutPty(program)) {
         if (stderrFd >= 0)

@@ -44,7 +44,8 @@ constexpr const char* tesselTitle = "Tessel v1.0";
 // Starts `path` with `args` (without the program name); the child inherits
 // the environment, so DISPLAY, and dies with the test process. Windows
 // already titled `title` on `display` are remembered for
-// waitForProgramWindow. pid is -1 when the start failed.
+// waitForProgramWindow. pid is -1 when the start failed. `display` may be
+// null for a program that is not to find a window.
 Program startProgram(Display* display, const std::string& path,
                      const std::vector<std::string>& args,
                      const std::string& title = tesselTitle);
