@@ -94,7 +94,7 @@ void parseArguments(int argc, char** argv) {
             }
         } else if (!optionsEnded && isWord(word, "-rule")) {
             if (i + 1 < argc) {
-                chooseRule(argv[i + 1]);
+                state.ruleFixed = chooseRule(argv[i + 1]) || state.ruleFixed;
                 i += 1;
             } else {
                 std::fprintf(stderr, "tessel: -rule needs a rule after it, such as B3/S23\n");

@@ -48,6 +48,7 @@ struct ProgramState {
     bool running = false;         // a generation is computed in every frame
     bool wrapEdges = false;       // edge mode: false "Die", true "Wrap around"
     Rule rule = conwayRule;       // birth and survival counts of the next step; B3/S23
+    bool ruleFixed = false;       // -rule was given: pattern files don't change the rule
     std::int64_t generation = 0;          // generation counter; the picture shows generation - 1
     std::int64_t rateBaseGeneration = 0;  // generation at the last rate reset
     std::int64_t rateBaseTime = 0;        // milliseconds of elapsedMilliseconds() at the last rate reset

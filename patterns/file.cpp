@@ -55,9 +55,6 @@ void printResult(const char* path, const PatternResult& result) {
         std::printf("Pattern file '%s' is %s\n", path, result.problem.c_str());
     else if (!result.problem.empty())
         std::printf("Pattern file '%s' is broken, %s\n", path, result.problem.c_str());
-    if (result.otherRule)
-        std::printf("Pattern file '%s' was made for the rule %s; Tessel runs B3/S23\n", path,
-                    harmlessText(result.rule).c_str());
     // Life 1.05 files keep the output they always had.
     if (result.cellsDropped > 0 && result.format != PatternFormat::life105)
         std::printf("Pattern file '%s': %lld cells lie outside the world and were dropped\n",

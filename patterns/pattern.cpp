@@ -4,6 +4,7 @@
 
 #include "app/state.h"
 #include "engine/world.h"
+#include "patterns/rules.h"
 
 #include <vector>
 
@@ -26,12 +27,48 @@ void gatherCell(void* context, int x, int y) {
         drawGathered(centres);
 }
 
+// The rule a file declares, without a bounded-grid suffix (":T100,100"):
+// the world's own size and edges hold.
+std::string_view ruleWithoutGrid(const std::string& rule) {
+    return std::string_view(rule).substr(0, rule.find(':'));
+}
+
+void takeRuleOf(const std::string& path, const PatternResult& result) {
+    if (result.rule.empty() || result.refused)
+        return;
+    const char* file = path.c_str();
+    const std::string declared = harmlessText(result.rule);
+    RuleReading reading;
+    if (classifyRule(result.rule) == RuleKind::conway) {
+        reading.accepted = true;  // "Life", "B3S23" and the like
+        reading.rule = conwayRule;
+    } else {
+        reading = readRule(ruleWithoutGrid(result.rule));
+    }
+    if (!reading.accepted) {
+        std::printf("Pattern file '%s' was made for the rule %s, which Tessel doesn't run; "
+                    "the rule stays %s\n",
+                    file, declared.c_str(), formatRule(state.rule).c_str());
+    } else if (state.ruleFixed) {
+        if (reading.rule != state.rule)
+            std::printf("Pattern file '%s' was made for the rule %s; Tessel runs %s, as -rule "
+                        "says\n",
+                        file, declared.c_str(), formatRule(state.rule).c_str());
+    } else {
+        state.rule = reading.rule;
+        if (reading.rule != conwayRule)
+            std::printf("Pattern file '%s' was made for the rule %s; Tessel runs it\n", file,
+                        declared.c_str());
+    }
+}
+
 }  // namespace
 
 void loadPattern(const std::string& path, int ox, int oy) {
     std::vector<GLfloat> centres;
-    readPatternFile(path.c_str(), ox, oy, state.worldWidth, state.worldHeight, gatherCell,
-                    &centres);
+    const PatternResult result = readPatternFile(path.c_str(), ox, oy, state.worldWidth,
+                                                 state.worldHeight, gatherCell, &centres);
+    takeRuleOf(path, result);
     if (!centres.empty())
         drawGathered(centres);
 }

@@ -43,7 +43,7 @@ PatternResult readPatternBytes(std::string_view bytes, int ox, int oy, int width
 
 // Reads the file at `path` with readPatternBytes and prints what the user
 // should see on stdout: the descriptions, then one line for each of a
-// problem, another rule and dropped cells. A path that can't be opened or
+// problem and dropped cells (loadPattern tells about the rule). A path that can't be opened or
 // read (a directory included) prints "Couldn't open pattern file '...'", one
 // that is no regular file (a FIFO, a device) prints that it is not one;
 // neither gives cells. Never blocks on a FIFO or reads a device forever.
@@ -56,5 +56,8 @@ std::string harmlessText(std::string_view text);
 
 // Reads the pattern file into the world around (ox, oy), the world centre
 // for every caller, and writes all its cells in one draw (a few for a huge
-// file); it only sets cells, it never clears any.
+// file); it only sets cells, it never clears any. A rule the file declares
+// comes into force with the next step (unless -rule fixed the rule); a rule
+// other than B3/S23, or one Tessel can't run, is told in one line on stdout.
+// A file without a rule keeps the rule in force.
 void loadPattern(const std::string& path, int ox, int oy);

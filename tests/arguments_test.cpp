@@ -217,24 +217,27 @@ TEST(Arguments, RuleChoosesTheRuleOrSaysWhyNot) {
     struct Case {
         std::vector<std::string> words;
         const char* rule;  // in force afterwards
+        bool fixed;        // pattern files can't change it: a -rule was accepted
         std::string path;
         std::string message;
     } cases[] = {
-        {{"-rule", "B36/S23"}, "B36/S23", "", ""},
-        {{"-rule", "s23/b36m", "a.lif"}, "B36/S23", "a.lif", ""},
-        {{"a.lif", "-rule", "23/3"}, "B3/S23", "a.lif", ""},
-        {{"-rule", "B2/S", "-rule", "B3/S23V"}, "B2/S", "",
+        {{"-rule", "B36/S23"}, "B36/S23", true, "", ""},
+        {{"-rule", "s23/b36m", "a.lif"}, "B36/S23", true, "a.lif", ""},
+        {{"a.lif", "-rule", "23/3"}, "B3/S23", true, "a.lif", ""},
+        {{"-rule", "B2/S", "-rule", "B3/S23V"}, "B2/S", true, "",
          "tessel: rule \"B3/S23V\" " + accepted},
-        {{"-rule", "B3/S23/2", "b.lif"}, "B3/S23", "b.lif",
+        {{"-rule", "B3/S23/2", "b.lif"}, "B3/S23", false, "b.lif",
          "tessel: rule \"B3/S23/2\" " + accepted},
-        {{"-rule", "B0/S8"}, "B3/S23", "",
+        {{"-rule", "B0/S8"}, "B3/S23", false, "",
          "tessel: rule \"B0/S8\" has B0 (birth with no live neighbours), which would bring "
          "the whole background to life; Tessel runs rules without B0 only\n"},
-        {{"-rule"}, "B3/S23", "", "tessel: -rule needs a rule after it, such as B3/S23\n"},
+        {{"-rule"}, "B3/S23", false, "", "tessel: -rule needs a rule after it, such as B3/S23\n"},
+        {{"b.lif"}, "B3/S23", false, "b.lif", ""},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.words);
         EXPECT_EQ(formatRule(state.rule), c.rule) << c.words.back();
+        EXPECT_EQ(state.ruleFixed, c.fixed) << c.words.back();
         EXPECT_EQ(p.patternPath, c.path) << c.words.back();
         EXPECT_EQ(p.message, c.message) << c.words.back();
     }

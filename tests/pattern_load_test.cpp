@@ -68,4 +68,50 @@ TEST_F(LoadPattern, FileThatCantBeReadLeavesTheWorld) {
     }
 }
 
+// The rule an RLE file declares rules the next steps, unless -rule fixed it.
+TEST_F(LoadPattern, RuleTheFileDeclaresComesIntoForce) {
+    struct Case {
+        const char* name;
+        const char* inForce;  // before the load
+        bool fixed;           // by -rule
+        std::string bytes;
+        const char* after;    // in force after the load
+        std::string told;     // on stdout, behind "Pattern file 'PATH' "
+    } cases[] = {
+        {"header rule", "B3/S23", false, "x = 3, y = 1, rule = B36/S23\n3o!\n", "B36/S23",
+         "was made for the rule B36/S23; Tessel runs it\n"},
+        {"#r line, survival first", "B3/S23", false, "#r 23/36\nx = 3, y = 1\n3o!\n",
+         "B36/S23", "was made for the rule 23/36; Tessel runs it\n"},
+        {"Conway again, silently", "B36/S23", false, "x = 3, y = 1, rule = b3/s23\n3o!\n",
+         "B3/S23", ""},
+        {"Conway by name", "B2/S", false, "x = 3, y = 1, rule = Life\n3o!\n", "B3/S23", ""},
+        {"torus suffix left aside", "B3/S23", false,
+         "x = 3, y = 1, rule = B2/S:T20,20\n3o!\n", "B2/S",
+         "was made for the rule B2/S:T20,20; Tessel runs it\n"},
+        {"no rule keeps the rule", "B36/S23", false, "x = 3, y = 1\n3o!\n", "B36/S23", ""},
+        {"Life 1.05 keeps the rule", "B2/S", false, "#Life 1.05\n***\n", "B2/S", ""},
+        {"hexagonal refused", "B36/S23", false, "x = 3, y = 1, rule = B2/S34H\n3o!\n",
+         "B36/S23",
+         "was made for the rule B2/S34H, which Tessel doesn't run; the rule stays B36/S23\n"},
+        {"B0 refused", "B3/S23", false, "x = 3, y = 1, rule = B0/S8\n3o!\n", "B3/S23",
+         "was made for the rule B0/S8, which Tessel doesn't run; the rule stays B3/S23\n"},
+        {"-rule wins", "B2/S", true, "x = 3, y = 1, rule = B36/S23\n3o!\n", "B2/S",
+         "was made for the rule B36/S23; Tessel runs B2/S, as -rule says\n"},
+        {"-rule and the same rule", "B2/S", true, "x = 3, y = 1, rule = b2/s\n3o!\n", "B2/S",
+         ""},
+    };
+    for (const Case& c : cases) {
+        state.rule = readRule(c.inForce).rule;
+        state.ruleFixed = c.fixed;
+        const std::string path = writePatternFile(folder, "pattern.rle", c.bytes);
+        ::testing::internal::CaptureStdout();
+        loadPattern(path, 128, 128);
+        const std::string told = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(formatRule(state.rule), c.after) << c.name;
+        EXPECT_EQ(told, c.told.empty() ? "" : "Pattern file '" + path + "' " + c.told) << c.name;
+        EXPECT_EQ(worldCells().size(), 3u) << c.name;
+        clearWorld();
+    }
+}
+
 }  // namespace
