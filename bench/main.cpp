@@ -13,10 +13,12 @@
 //   baseline  a step, one textured world quad into the front buffer, glFinish
 // Heap allocations are counted inside the blocks only, and split into calls
 // from this executable (Tessel's code) and from shared libraries (the
-// driver). Last, resident memory before and after 10,000 running frames.
+// driver). Then the step alone under every named rule, with the passes of
+// its plan. Last, resident memory before and after 10,000 running frames.
 #include "app/shell.h"
 #include "app/state.h"
 #include "bench/allocations.h"
+#include "engine/stepplan.h"
 #include "engine/world.h"
 
 #include <GL/freeglut.h>
@@ -40,6 +42,7 @@ constexpr int generationsPerBlock = 20;
 constexpr int warmUpGenerations = 30;
 constexpr int memoryGenerations = 10000;
 constexpr int memoryWorldSide = 256;
+constexpr int ruleWorldSides[] = {256, 1024};
 // Random points that leave about one cell in three alive: 1 - e^-k = 1/3.
 const double soupPointsPerCell = std::log(1.5);
 
@@ -284,6 +287,43 @@ static void printMeasurement(const Measurement& m) {
     std::fflush(stdout);
 }
 
+// The step alone under every named rule, each on the same fresh soup, in
+// blocks until `seconds` have passed; beside it the world-sized passes that
+// write the new generation (the mark included), after the eight that count.
+static void measureRules(double seconds) {
+    std::printf("\nstep/s per rule, the same soup at the start of each:\n");
+    std::printf("%-20s %-14s %6s", "rule", "notation", "writes");
+    for (int side : ruleWorldSides)
+        for (const char* edge : {"die", "wrap"}) {
+            char column[24];
+            std::snprintf(column, sizeof column, "%d %s", side, edge);
+            std::printf(" %10s", column);
+        }
+    std::printf("\n");
+    for (int i = 0; i < namedRuleCount; ++i) {
+        const Rule rule = readRule(namedRules[i].notation).rule;
+        const StepPlan plan = planStep(rule);
+        // Conway's rule has a plan of its own: two passes, no mark.
+        const int writes = rule == conwayRule ? 2 : plan.passCount + plan.marksLiveCells;
+        std::printf("%-20s %-14s %6d", namedRules[i].name, namedRules[i].notation, writes);
+        for (int side : ruleWorldSides)
+            for (bool wrap : {false, true}) {
+                prepareWorld(side, wrap);
+                state.rule = rule;
+                runSteps(warmUpGenerations);
+                long generations = 0;
+                const Clock::time_point start = Clock::now();
+                while (secondsSince(start) < seconds) {
+                    runSteps(generationsPerBlock);
+                    generations += generationsPerBlock;
+                }
+                std::printf(" %10.1f", generations / secondsSince(start));
+                std::fflush(stdout);
+            }
+        std::printf("\n");
+    }
+}
+
 // Resident memory before and after a long run of frames.
 static void measureMemory() {
     prepareWorld(memoryWorldSide, true);
@@ -324,6 +364,7 @@ int main(int argc, char** argv) {
         }
     std::printf("\nheap allocations per running frame, all worlds, by the calling image:\n");
     printAllocationOrigins(frames);
+    measureRules(seconds);
     measureMemory();
     return 0;
 }
