@@ -7,6 +7,7 @@
 #include "app/state.h"
 
 #include <cstddef>
+#include <vector>
 
 // Empties the whole back buffer and resets the generation and the rate base.
 void clearWorld();
@@ -23,6 +24,11 @@ void drawStroke(int x0, int y0, int x1, int y1, bool alive);
 
 // Reads one cell back from the back buffer.
 bool readCell(int x, int y);
+
+// The cells the picture shows, one byte each (non-zero alive), rows from
+// the bottom: the snapshot, not the newer generation in the back buffer.
+// One read-back; no GL state the step or the view uses changes.
+std::vector<unsigned char> readShownCells();
 
 // Adds `count` live cells at unseeded pseudo-random places; existing cells stay.
 void scatterCells(int count);

@@ -7,6 +7,7 @@
 #include "app/state.h"
 #include "engine/world.h"
 #include "patterns/pattern.h"
+#include "patterns/writer.h"
 #include "view/view.h"
 
 #include <GL/glut.h>
@@ -113,6 +114,7 @@ static bool runWorldCommand(unsigned char key) {
     case 'c': clearCells(); return true;
     case 'z': scatterRandomCells(); return true;
     case 'l': reloadPattern(); return true;
+    case 's': saveWorld(""); return true;  // into the current directory
     default: return false;
     }
 }

@@ -38,6 +38,7 @@ const Menu menuTable[menuCount] = {
       {"Clear (c)", 'c'},
       {"Reload (l)", 'l'},
       {"Rule", ruleMenu, true},
+      {"Save (s)", 's'},
       {"Quit (esc)", 27}}},
 };
 

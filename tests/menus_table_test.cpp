@@ -54,6 +54,7 @@ const std::vector<ExpectedMenu> expectedMenus = {
       {"Clear (c)", 99, ""},
       {"Reload (l)", 108, ""},
       {"Rule", 0, "Rule"},
+      {"Save (s)", 115, ""},
       {"Quit (esc)", 27, ""}}},
 };
 

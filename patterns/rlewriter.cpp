@@ -1,0 +1,119 @@
+// The RLE writer: what the RLE reader reads, laid out as other Life
+// programs write it.
+#include "patterns/writer.h"
+
+#include <algorithm>
+
+namespace {
+
+// Body lines stay within this many characters; a run is never split.
+constexpr std::size_t lineLimit = 70;
+
+// The runs of the body, each "[count]symbol", broken into lines.
+struct Body {
+    std::string text;
+    std::size_t lineLength = 0;
+
+    void add(int count, char symbol) {
+        std::string run = count > 1 ? std::to_string(count) : std::string();
+        run += symbol;
+        if (lineLength > 0 && lineLength + run.size() > lineLimit) {
+            text += '\n';
+            lineLength = 0;
+        }
+        text += run;
+        lineLength += run.size();
+    }
+};
+
+// The live cells' bounding box, inclusive; empty when right < left.
+struct Bounds {
+    int left, right, bottom, top;
+};
+
+Bounds findBounds(const WorldRecord& world) {
+    Bounds bounds{world.width, -1, world.height, -1};
+    for (int y = 0; y < world.height; ++y)
+        for (int x = 0; x < world.width; ++x)
+            if (world.cells[std::size_t(y) * world.width + x]) {
+                bounds.left = std::min(bounds.left, x);
+                bounds.right = std::max(bounds.right, x);
+                bounds.bottom = std::min(bounds.bottom, y);
+                bounds.top = std::max(bounds.top, y);
+            }
+    return bounds;
+}
+
+// One row from `left` up to its last live cell.
+void encodeRow(Body& body, const unsigned char* row, int left, int right) {
+    int end = right;
+    while (end >= left && !row[end])
+        --end;
+    for (int x = left; x <= end;) {
+        const bool alive = row[x] != 0;
+        int run = 1;
+        while (x + run <= end && (row[x + run] != 0) == alive)
+            ++run;
+        body.add(run, alive ? 'o' : 'b');
+        x += run;
+    }
+}
+
+// Rows from the top of the box down, as the file lists them; the ends of
+// empty rows merge into the next "$" run.
+std::string encodeBody(const WorldRecord& world, const Bounds& bounds) {
+    Body body;
+    int rowEnds = 0;
+    for (int y = bounds.top; y >= bounds.bottom; --y) {
+        const unsigned char* row = world.cells + std::size_t(y) * world.width;
+        const bool live = std::any_of(row + bounds.left, row + bounds.right + 1,
+                                      [](unsigned char cell) { return cell != 0; });
+        if (live) {
+            if (rowEnds > 0)
+                body.add(rowEnds, '$');
+            encodeRow(body, row, bounds.left, bounds.right);
+            rowEnds = 0;
+        }
+        ++rowEnds;
+    }
+    body.add(1, '!');
+    return body.text + '\n';
+}
+
+// A name can't end its line early or drive a terminal that shows it.
+std::string harmlessName(const std::string& name) {
+    std::string text = name;
+    for (char& c : text)
+        if ((unsigned char)c < 32 || c == 127)
+            c = '?';
+    return text;
+}
+
+std::string header(const WorldRecord& world, const Bounds& bounds, bool empty) {
+    std::string text = "x = " + std::to_string(empty ? 0 : bounds.right - bounds.left + 1) +
+                       ", y = " + std::to_string(empty ? 0 : bounds.top - bounds.bottom + 1) +
+                       ", rule = " + world.rule;
+    // Torus-aware programs read the wrapped world's size from the rule.
+    if (world.wrapEdges)
+        text += ":T" + std::to_string(world.width) + "," + std::to_string(world.height);
+    return text + '\n';
+}
+
+}  // namespace
+
+std::string encodeRle(const WorldRecord& world) {
+    const Bounds bounds = findBounds(world);
+    const bool empty = bounds.right < bounds.left;
+    // File y grows downward from the box's top row; the world's upward.
+    const int posX = empty ? 0 : bounds.left - world.width / 2;
+    const int posY = empty ? 0 : world.height / 2 - bounds.top;
+    std::string text = "#N " + harmlessName(world.name) + '\n';
+    text += "#C Generation: " + std::to_string(world.generation) + '\n';
+    text += "#C World size: " + std::to_string(world.width) + " x " +
+            std::to_string(world.height) + '\n';
+    text += std::string("#C Edge mode: ") + (world.wrapEdges ? "Wrap around" : "Die") + '\n';
+    text += "#CXRLE Pos=" + std::to_string(posX) + ',' + std::to_string(posY) + '\n';
+    text += header(world, bounds, empty);
+    text += empty ? std::string("!\n") : encodeBody(world, bounds);
+    return text;
+}

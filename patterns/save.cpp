@@ -1,0 +1,58 @@
+// Saving the picture's cells: read back once, written as RLE into a new
+// file, reported on the console.
+#include "patterns/writer.h"
+
+#include "app/state.h"
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// "patterns/glider.rle" gives "glider"; a name without one, "tessel".
+std::string patternStem() {
+    const std::string& path = state.patternPath;
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name.empty() ? "tessel" : name;
+}
+
+std::string patternName() {
+    return state.patternPath.empty() ? "Tessel world" : patternStem();
+}
+
+void report(const SavedWorld& saved) {
+    if (saved.file.written) {
+        std::printf("Saved %lld cells to %s\n", saved.cells, saved.file.path.c_str());
+        if (!saved.file.problem.empty())
+            std::fprintf(stderr, "%s\n", saved.file.problem.c_str());
+    } else {
+        std::fprintf(stderr, "Couldn't save pattern file '%s': %s\n", saved.file.path.c_str(),
+                     saved.file.problem.c_str());
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+SavedWorld saveWorld(const std::string& folder) {
+    const std::vector<unsigned char> cells = readShownCells();
+    WorldRecord world;
+    world.cells = cells.data();
+    world.width = state.worldWidth;
+    world.height = state.worldHeight;
+    // The picture shows the generation before the counter, as the overlay says.
+    world.generation = (long long)state.generation - 1;
+    world.wrapEdges = state.wrapEdges;
+    world.name = patternName();
+    SavedWorld saved;
+    saved.cells = std::count_if(cells.begin(), cells.end(),
+                                [](unsigned char cell) { return cell != 0; });
+    const std::string stem = patternStem() + "-" + std::to_string(world.generation);
+    saved.file = writeNewFile(folder, stem, ".rle", encodeRle(world));
+    report(saved);
+    return saved;
+}

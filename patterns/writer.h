@@ -1,0 +1,64 @@
+// Saving the world as a pattern file: the RLE writer, the careful writing
+// of a new file, and saveWorld, which connects them to the picture.
+//
+// encodeRle and writeNewFile need no GL, so they run in the tests and the
+// fuzz targets without a window; saveWorld reads the picture's cells back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The cells to save and what the "#" lines say about them. The cells are
+// one byte each, non-zero alive, rows from the bottom: cells[y * width + x];
+// the caller owns them.
+struct WorldRecord {
+    const unsigned char* cells = nullptr;
+    int width = 0;                // cells
+    int height = 0;               // cells
+    long long generation = 0;     // the generation the cells are
+    bool wrapEdges = false;       // edge mode: false "Die", true "Wrap around"
+    std::string name;             // the "#N" line; control characters become '?'
+    std::string rule = "B3/S23";  // the rule in force, as the header writes it
+};
+
+// The cells as RLE text: "#N", "#C" lines with the generation, the world
+// size and the edge mode, "#CXRLE Pos=" with the top-left corner of the
+// live cells' bounding box relative to the world centre (width / 2,
+// height / 2; x right, y down), the header (":T<w>,<h>" after the rule when
+// the edges wrap) and the runs in lines of at most 70 characters, never
+// broken inside a run. Runs merge and trailing dead cells of a row are not
+// written. No live cells give "x = 0, y = 0" and an empty body.
+std::string encodeRle(const WorldRecord& world);
+
+// What writeNewFile did.
+struct NewFile {
+    bool written = false;
+    std::string path;     // the file written, or the one that couldn't be
+    // Why it couldn't be written, from strerror. Empty for a written file,
+    // unless its temporary file couldn't be removed afterwards.
+    std::string problem;
+};
+
+// Writes `text` into a new file in `folder` ("" for the current directory)
+// named stem + extension, or stem + "-2" + extension and so on when a name
+// is taken: an existing file is never replaced. The text goes into a
+// temporary file in the same folder first, is flushed to the disk and
+// closed, each step checked, and is then linked to its name, so no reader
+// ever sees a half-written file. A failure removes the temporary file and
+// leaves the folder as it was.
+NewFile writeNewFile(const std::string& folder, const std::string& stem,
+                     const std::string& extension, std::string_view text);
+
+// What saveWorld did: the file, and how many live cells went into it.
+struct SavedWorld {
+    NewFile file;
+    long long cells = 0;
+};
+
+// Saves the cells the picture shows (the snapshot, one generation behind
+// the back buffer while stepping) as an RLE file in `folder` ("" for the
+// current directory), named after the pattern file or "tessel", then the
+// generation. Prints "Saved N cells to PATH" on stdout, or one line with
+// the reason on stderr. Reads the cells back from GL once and changes no
+// program or GL state the simulation uses.
+SavedWorld saveWorld(const std::string& folder);

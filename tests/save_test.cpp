@@ -1,0 +1,223 @@
+// Saving on the real window: "s" writes the generation the picture shows,
+// names the file after the pattern, and disturbs neither the world nor the
+// simulation.
+#include "app/shell.h"
+#include "engine/world.h"
+#include "input/keyboard.h"
+#include "input/menus.h"
+#include "patterns/writer.h"
+#include "tests/support/glfixture.h"
+#include "tests/support/lifereference.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// What the saved text must be for `cells` in the program's present world.
+std::string expectedText(const Cells& cells, long long generation, const std::string& name) {
+    WorldRecord world;
+    world.cells = cells.data();
+    world.width = state.worldWidth;
+    world.height = state.worldHeight;
+    world.generation = generation;
+    world.wrapEdges = state.wrapEdges;
+    world.name = name;
+    return encodeRle(world);
+}
+
+// The tests save into a folder of their own, the current directory for "s".
+class Saving : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "tessel-save-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        previous = fs::current_path();
+        fs::current_path(folder);
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+
+    fs::path folder;
+    fs::path previous;
+};
+
+void press(char key) {
+    onKey(static_cast<unsigned char>(key), 0, 0);
+}
+
+TEST_F(Saving, WritesTheGenerationOnScreenNotTheNewerOne) {
+    // A horizontal blinker through the centre; one step makes it vertical
+    // in the back buffer while the picture still shows it horizontal.
+    writeWorld(cellsFromText(256, 256, 127, 128, {"***"}));
+    refreshSnapshot();
+    press(' ');
+    const Cells world = readWorld();
+    const Cells snapshot = readSnapshot();
+    ASSERT_NE(world, snapshot);
+    const int generation = state.generation;
+
+    press('s');
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"tessel-0.rle"});
+    EXPECT_EQ(readFile(folder / "tessel-0.rle"),
+              "#N Tessel world\n"
+              "#C Generation: 0\n"
+              "#C World size: 256 x 256\n"
+              "#C Edge mode: Die\n"
+              "#CXRLE Pos=-1,0\n"
+              "x = 3, y = 1, rule = B3/S23\n"
+              "3o!\n");
+    EXPECT_EQ(readWorld(), world);
+    EXPECT_EQ(readSnapshot(), snapshot);
+    EXPECT_EQ(state.generation, generation);
+    EXPECT_FALSE(state.snapshotStale);
+    EXPECT_FALSE(state.running);
+}
+
+// Saves at several frames of a run must leave every later generation, the
+// counter and the snapshot as a run without them has them.
+TEST_F(Saving, ASaveWhileRunningLeavesTheGenerationsAsTheyWere) {
+    for (bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "Wrap around" : "Die");
+        struct Frame {
+            Cells world;
+            Cells snapshot;
+            int generation;
+        };
+        auto run = [&](const std::set<int>& savesAfter) {
+            resetProgram(64, 64, 128, 128);
+            state.wrapEdges = wrap;
+            writeWorld(randomCells(64, 64, 3, 14));
+            state.snapshotStale = true;
+            state.running = true;
+            std::vector<Frame> frames;
+            for (int frame = 0; frame < 12; ++frame) {
+                onDisplay();
+                if (savesAfter.count(frame)) {
+                    const Cells shown = readSnapshot();
+                    const SavedWorld saved = saveWorld("");
+                    EXPECT_TRUE(saved.file.written) << saved.file.problem;
+                    EXPECT_EQ(readFile(saved.file.path),
+                              expectedText(shown, state.generation - 1, "Tessel world"));
+                }
+                frames.push_back({readWorld(), readSnapshot(), state.generation});
+            }
+            return frames;
+        };
+        const std::vector<Frame> plain = run({});
+        const std::vector<Frame> saved = run({2, 3, 9});
+        ASSERT_EQ(saved.size(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i));
+            EXPECT_EQ(saved[i].world, plain[i].world);
+            EXPECT_EQ(saved[i].snapshot, plain[i].snapshot);
+            EXPECT_EQ(saved[i].generation, plain[i].generation);
+        }
+        // The first frame copies the soup and steps it: the picture shows
+        // generation 0 while the counter reads 1.
+        EXPECT_EQ(namesIn(folder),
+                  (std::set<std::string>{"tessel-2.rle", "tessel-3.rle", "tessel-9.rle"}));
+        for (const std::string& name : namesIn(folder))
+            fs::remove(folder / name);
+    }
+}
+
+struct Naming {
+    const char* patternPath;
+    const char* firstFile;
+    const char* secondFile;
+    const char* name;  // in "#N"
+};
+
+const Naming namings[] = {
+    {"", "tessel-5.rle", "tessel-5-2.rle", "Tessel world"},
+    {"/some/where/glider.lif", "glider-5.rle", "glider-5-2.rle", "glider"},
+    {"gun.v2.rle", "gun.v2-5.rle", "gun.v2-5-2.rle", "gun.v2"},
+    {"patterns/noextension", "noextension-5.rle", "noextension-5-2.rle", "noextension"},
+    {"patterns/", "tessel-5.rle", "tessel-5-2.rle", "tessel"},
+};
+
+TEST_F(Saving, NamesTheFileAfterThePatternAndTheGenerationAndNeverReplacesOne) {
+    setCell(3, 4, true);
+    refreshSnapshot();
+    state.generation = 6;
+    for (const Naming& n : namings) {
+        SCOPED_TRACE(n.patternPath);
+        state.patternPath = n.patternPath;
+        const Cells shown = readSnapshot();
+        EXPECT_EQ(saveWorld("").file.path, n.firstFile);
+        EXPECT_EQ(saveWorld("").file.path, n.secondFile);
+        EXPECT_EQ(readFile(folder / n.firstFile), expectedText(shown, 5, n.name));
+        EXPECT_EQ(readFile(folder / n.secondFile), readFile(folder / n.firstFile));
+        EXPECT_EQ(namesIn(folder), (std::set<std::string>{n.firstFile, n.secondFile}));
+        for (const std::string& name : namesIn(folder))
+            fs::remove(folder / name);
+    }
+}
+
+TEST_F(Saving, TheMenuEntrySavesAsTheKeyDoes) {
+    writeWorld(randomCells(256, 256, 5, 3));
+    refreshSnapshot();
+    int value = -1;
+    for (const MenuItem& item : menuTable[mainMenu].items)
+        if (!item.submenu && std::strcmp(item.label, "Save (s)") == 0)
+            value = item.value;
+    ASSERT_EQ(value, 's');
+    onMainMenu(value);
+    press('s');
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"tessel--1.rle", "tessel--1-2.rle"}));
+    EXPECT_EQ(readFile(folder / "tessel--1.rle"), readFile(folder / "tessel--1-2.rle"));
+    EXPECT_EQ(readFile(folder / "tessel--1.rle"), expectedText(readSnapshot(), -1, "Tessel world"));
+}
+
+// Until the next step the snapshot keeps the old world's size after a size
+// change; the picture then shows it stretched, as the reshape's restore
+// drew it into the new world, and that is what gets saved.
+TEST_F(Saving, AfterAWorldSizeChangeSavesTheStretchedWorldOnScreen) {
+    writeWorld(randomCells(256, 256, 4, 8));
+    refreshSnapshot();
+    onDisplay();
+    onWorldSizeMenu(128);
+    pumpEvents(50);
+    for (int tries = 0; tries < 100 && state.windowWidth != 128; ++tries)
+        pumpEvents(20);
+    ASSERT_EQ(state.windowWidth, 128) << "no reshape to the new size arrived";
+    pumpEvents(20);
+    int snapshotWidth = 0;
+    readSnapshot(&snapshotWidth);
+    ASSERT_EQ(snapshotWidth, 256);
+    const Cells world = readWorld();
+    ASSERT_FALSE(liveCells(world, 128).empty());
+    const SavedWorld saved = saveWorld("");
+    EXPECT_EQ(readFile(saved.file.path), expectedText(world, -1, "Tessel world"));
+}
+
+}  // namespace
