@@ -49,8 +49,10 @@ unsigned readCounts(const std::string& digits, bool& valid) {
 }
 
 long readStates(const std::string& digits, bool& valid) {
-    if (digits.empty() || digits.size() > 6)
+    if (digits.empty() || digits.size() > 6) {
         valid = false;
+        return 0;  // more digits would overflow the count
+    }
     long states = 0;
     for (char c : digits) {
         if (c < '0' || c > '9')

@@ -261,6 +261,9 @@ TEST(PatternRules, AreToldApartInAnySpelling) {
         {"345/2/4", RuleKind::moreStates},
         {"WireWorld", RuleKind::moreStates},
         {"LifeHistory", RuleKind::moreStates},
+        // A state count of twenty digits overflowed long while it was read.
+        {"B3/S23/C88888888888888888888", RuleKind::otherTwoStates},
+        {"23/3/88888888888888888888", RuleKind::otherTwoStates},
     };
     for (const RuleCase& c : cases)
         EXPECT_EQ(classifyRule(c.rule), c.kind) << c.rule;
