@@ -11,6 +11,7 @@
 
 #include <GL/freeglut.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -110,7 +111,7 @@ TEST_F(Saving, ASaveWhileRunningLeavesTheGenerationsAsTheyWere) {
         struct Frame {
             Cells world;
             Cells snapshot;
-            int generation;
+            std::int64_t generation;
         };
         auto run = [&](const std::set<int>& savesAfter) {
             resetProgram(64, 64, 128, 128);
