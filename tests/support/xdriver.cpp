@@ -121,6 +121,10 @@ Program startTessel(Display* display, const std::vector<std::string>& args) {
     return startProgram(display, TESSEL_BINARY, args, tesselTitle);
 }
 
+const char* tesselBinary() {
+    return TESSEL_BINARY;
+}
+
 bool isRunning(Program& program) {
     if (program.pid <= 0 || program.exited)
         return false;

@@ -53,6 +53,10 @@ Program startProgram(Display* display, const std::string& path,
 // startProgram with the tessel binary of this build.
 Program startTessel(Display* display, const std::vector<std::string>& args);
 
+// The path of the tessel binary of this build, for tests that start it
+// through another program.
+const char* tesselBinary();
+
 // True while the program has not exited; collects the exit status.
 bool isRunning(Program& program);
 

@@ -1,0 +1,131 @@
+// Saving with the real binary and real key presses: "s" writes the picture
+// into the current directory as a file that reloads to the same picture,
+// and a folder that can't take the file gets one line on stderr while the
+// world and the simulation go on untouched.
+#include "tests/support/e2efixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The R-pentomino of the default start, at the centre of the 256 x 256
+// world, `generations` generations on.
+Spots rPentomino(int generations) {
+    Spots cells = shifted({{1, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}}, 128, 128);
+    for (int g = 0; g < generations; ++g)
+        cells = stepLife(cells);
+    return cells;
+}
+
+// At the default start cell (x, y) is the 2 x 2 block of pixels from (2x, 2y).
+Spots pixelsOfCells(const Spots& cells) {
+    Spots pixels;
+    for (auto [x, y] : cells)
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+                pixels.insert({2 * x + dx, 2 * y + dy});
+    return pixels;
+}
+
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The shell script that starts tessel in folder $1 with the arguments
+// after it, or first makes $1 read-only in a mount namespace of its own.
+// Every step execs, so the program keeps the started process's id.
+constexpr const char* startInFolder = "cd \"$1\" && shift && exec \"$0\" \"$@\"";
+constexpr const char* startInReadOnlyFolder =
+    "exec unshare --mount --map-root-user sh -c '"
+    "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && "
+    "cd \"$1\" && shift && exec \"$0\" \"$@\"' \"$0\" \"$@\"";
+
+class EndToEndSave : public EndToEndTest {
+protected:
+    // Starts tessel in `where` and waits for its first frame.
+    void startIn(const std::string& where, const std::vector<std::string>& args,
+                 bool readOnly = false) {
+        std::vector<std::string> words = {"-c", readOnly ? startInReadOnlyFolder : startInFolder,
+                                          tesselBinary(), where};
+        words.insert(words.end(), args.begin(), args.end());
+        program = startProgram(display, "/bin/sh", words);
+        ASSERT_GT(program.pid, 0);
+        window = waitForProgramWindow(display, program, 10000);
+        ASSERT_NE(window, 0u) << "no window; stderr: " << readStderr(program);
+        picture = waitForFirstFrame(display, window);
+        focusWindow(display, window);
+    }
+
+    // Waits until the picture shows `cells`.
+    bool waitToShow(const Spots& cells) {
+        picture = waitForGreen(display, window, pixelsOfCells(cells), 3000);
+        return greenPixels(picture) == pixelsOfCells(cells);
+    }
+
+    void type(char key) { ASSERT_TRUE(typeCharacter(display, key)); }
+
+    WindowPicture picture;
+};
+
+TEST_F(EndToEndSave, SWritesThePictureAsAFileThatReloadsToTheSamePicture) {
+    ASSERT_NO_FATAL_FAILURE(startIn(folder, {}));
+    // Each space steps once; the picture is then the generation before the
+    // newest, here the fourth, and that is what gets saved.
+    for (int presses = 0; presses < 4; ++presses)
+        type(' ');
+    ASSERT_TRUE(waitToShow(rPentomino(4)));
+    const WindowPicture shown = picture;
+    type('s');
+    const std::string saved = "Saved " + std::to_string(rPentomino(4).size()) +
+                              " cells to tessel-4.rle\n";
+    EXPECT_EQ(waitForStdoutLines(program, 1), saved);
+    EXPECT_EQ(readStderr(program), "");
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"tessel-4.rle"});
+    EXPECT_TRUE(samePicture(capturePicture(display, window), shown));
+    stopProgram(program);
+
+    // Loaded, the file shows the same picture; saved again, it names the
+    // new file after itself and the generation on screen.
+    ASSERT_NO_FATAL_FAILURE(startIn(folder, {"tessel-4.rle"}));
+    EXPECT_EQ(greenPixels(picture), greenPixels(shown));
+    const std::string comments = waitForStdoutLines(program, 4);
+    type('s');
+    EXPECT_EQ(waitForStdoutLines(program, 5).substr(comments.size()),
+              "Saved " + std::to_string(rPentomino(4).size()) + " cells to tessel-4-0.rle\n");
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"tessel-4.rle", "tessel-4-0.rle"}));
+}
+
+// Root writes into any folder whose mode forbids it, so the folder is made
+// read-only for real: a read-only bind mount in a namespace of tessel's own.
+TEST_F(EndToEndSave, SavingIntoAReadOnlyFolderSaysWhyAndLosesNothing) {
+    if (std::system("unshare --mount --map-root-user true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no mount namespace here (needs root or user namespaces)";
+    ASSERT_NO_FATAL_FAILURE(startIn(folder, {}, true));
+    ASSERT_TRUE(waitToShow(rPentomino(0)));
+    const WindowPicture shown = picture;
+    type('s');
+    std::string errors;
+    for (int waited = 0; waited < 3000 && errors.empty(); waited += 20) {
+        sleepFor(20);
+        errors = readStderr(program);
+    }
+    EXPECT_EQ(errors, "Couldn't save pattern file 'tessel-0.rle': Read-only file system\n");
+    EXPECT_EQ(readStdout(program), "");
+    EXPECT_TRUE(namesIn(folder).empty());
+    // The picture stays, and the simulation goes on from it.
+    EXPECT_TRUE(samePicture(capturePicture(display, window), shown));
+    EXPECT_TRUE(isRunning(program));
+    type(' ');
+    EXPECT_TRUE(waitToShow(rPentomino(1)));
+}
+
+}  // namespace
