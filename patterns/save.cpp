@@ -3,6 +3,7 @@
 #include "patterns/writer.h"
 
 #include "app/state.h"
+#include "engine/rule.h"
 #include "engine/world.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@ SavedWorld saveWorld(const std::string& folder) {
     world.generation = (long long)state.generation - 1;
     world.wrapEdges = state.wrapEdges;
     world.name = patternName();
+    world.rule = formatRule(state.rule);
     SavedWorld saved;
     saved.cells = std::count_if(cells.begin(), cells.end(),
                                 [](unsigned char cell) { return cell != 0; });

@@ -18,7 +18,7 @@ struct WorldRecord {
     long long generation = 0;     // the generation the cells are
     bool wrapEdges = false;       // edge mode: false "Die", true "Wrap around"
     std::string name;             // the "#N" line; control characters become '?'
-    std::string rule = "B3/S23";  // the rule in force, as the header writes it
+    std::string rule = "B3/S23";  // the rule in force, as formatRule writes it
 };
 
 // The cells as RLE text: "#N", "#C" lines with the generation, the world

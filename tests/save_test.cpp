@@ -151,6 +151,17 @@ TEST_F(Saving, ASaveWhileRunningLeavesTheGenerationsAsTheyWere) {
     }
 }
 
+TEST_F(Saving, TheHeaderNamesTheRuleInForceAndTheTorus) {
+    setCell(128, 128, true);
+    refreshSnapshot();
+    state.wrapEdges = true;
+    const RuleReading highLife = readRule("B36/S23");
+    ASSERT_TRUE(highLife.accepted);
+    state.rule = highLife.rule;
+    const std::string text = readFile(folder / saveWorld("").file.path);
+    EXPECT_NE(text.find("\nx = 1, y = 1, rule = B36/S23:T256,256\n"), std::string::npos) << text;
+}
+
 struct Naming {
     const char* patternPath;
     const char* firstFile;
