@@ -1,4 +1,5 @@
 // The frame cycle and the window's reshape handling.
+#include "app/clock.h"
 #include "app/shell.h"
 #include "app/state.h"
 #include "engine/world.h"
@@ -8,16 +9,37 @@
 
 #include <algorithm>
 
+// How long a world size waits for the window system to give the window its
+// size before the world is restored into the window as it is.
+constexpr std::int64_t reshapeWaitLimit = 1000;  // milliseconds
+
+// While a world size waits for its reshape the snapshot holds the only copy
+// of the old world: a step or a refresh would copy the cleared world over it.
+static bool waitingForReshape() {
+    if (!state.reshapeAwaited)
+        return false;
+    if (elapsedMilliseconds() - state.reshapeAskedTime < reshapeWaitLimit)
+        return true;
+    // The window system kept the size: the world is stretched into the
+    // window as it is, and the simulation goes on.
+    state.reshapeAwaited = false;
+    centreWorld();
+    state.restorePending = true;
+    return false;
+}
+
 void onDisplay() {
-    if (state.restorePending) {
-        restoreWorld();  // a reshape may have destroyed the back buffer
-        state.restorePending = false;
-    }
-    if (state.running) {
-        stepGeneration();
-    } else if (state.snapshotStale) {
-        refreshSnapshot();
-        state.snapshotStale = false;
+    if (!waitingForReshape()) {
+        if (state.restorePending) {
+            restoreWorld();  // a reshape may have destroyed the back buffer
+            state.restorePending = false;
+        }
+        if (state.running) {
+            stepGeneration();
+        } else if (state.snapshotStale) {
+            refreshSnapshot();
+            state.snapshotStale = false;
+        }
     }
     glDrawBuffer(GL_FRONT);
     drawView();
@@ -36,14 +58,24 @@ static void takeUpWindowSize() {
     glFlush();
 }
 
-void onReshape(int width, int height) {
-    takeUpWindowSize();
+// GL clamps the viewport to GL_MAX_VIEWPORT_DIMS. The projection covers the
+// viewport in force, so that a pixel stays a pixel in a window beyond that
+// size instead of the whole window being squeezed into the viewport.
+static void matchProjectionToViewport(int width, int height) {
+    glViewport(0, 0, width, height);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
     // A minimised window may report 0; an empty ortho box is a GL error.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0.0, std::max(width, 1), 0.0, std::max(height, 1), -1.0, 1.0);
+    glOrtho(0.0, std::max(int(viewport[2]), 1), 0.0, std::max(int(viewport[3]), 1), -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
-    glViewport(0, 0, width, height);
+}
+
+void onReshape(int width, int height) {
+    takeUpWindowSize();
+    matchProjectionToViewport(width, height);
+    state.reshapeAwaited = false;  // whatever size the window system gave
     state.windowWidth = width;
     state.windowHeight = height;
     // Every reshape centres the world again and drops any panning.
@@ -52,6 +84,20 @@ void onReshape(int width, int height) {
         state.firstReshape = false;
     else
         state.restorePending = true;
+}
+
+void awaitReshape() {
+    state.reshapeAwaited = true;
+    state.reshapeAskedTime = elapsedMilliseconds();
+    // A stopped simulation draws no frames by itself: this one ends the
+    // wait if no reshape does.
+    glutTimerFunc(unsigned(reshapeWaitLimit), [](int) { glutPostRedisplay(); }, 0);
+}
+
+void restoreInPlace() {
+    centreWorld();
+    state.restorePending = true;
+    glutPostRedisplay();
 }
 
 void centreWorld() {

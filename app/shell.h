@@ -33,6 +33,16 @@ bool limitWorldSize(int maxSide);
 // registers the callbacks, and puts the first generation into the world.
 void initWindow();
 
+// After asking for a new window size: no step or snapshot refresh runs until
+// the reshape arrives, or for at most a second if the window system keeps
+// the size; then the next frame restores the world.
+void awaitReshape();
+
+// For a world size the window already has, where no reshape follows: the
+// next frame restores the world from the snapshot, centred, as a reshape's
+// frame would.
+void restoreInPlace();
+
 // Sets the offsets that centre the world in the window (integer halves),
 // dropping any panning.
 void centreWorld();

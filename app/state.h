@@ -55,6 +55,8 @@ struct ProgramState {
     bool snapshotStale = false;   // the world was changed outside a step
     bool restorePending = false;  // the window was reshaped; redraw the world from the snapshot
     bool firstReshape = true;     // the next reshape must not request a restore
+    bool reshapeAwaited = false;  // a world size asked for a new window size; no step until it comes
+    std::int64_t reshapeAskedTime = 0;  // elapsedMilliseconds() when the world size asked
     int toolMode = 0;             // mouse tool: 0 Move, 1 Draw, 2 Erase, 3 Toggle cell
     int dragButtons = 0;          // gesture bits: 1 pan, 2 zoom, 1 and 2 rotate, 4 nothing
     int lastMouseX = 0;           // window pixels, y down: last pointer position seen

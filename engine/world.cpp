@@ -93,6 +93,10 @@ void refreshSnapshot() {
 void restoreWorld() {
     // Relies on the view having left the alpha and stencil tests off and all
     // colour channels writable, and on the step's GL_REPLACE environment.
+    // The cells are copied exactly, whatever filter the view last set: with
+    // GL_LINEAR a single cell would come back as two.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glDrawBuffer(GL_BACK);
     glEnable(GL_TEXTURE_2D);
     drawWorldQuad(0, 0);

@@ -39,7 +39,9 @@ void plantSeed(const Cell* cells, int length, int x0, int y0);
 // Copies the world region of the back buffer into the snapshot.
 void refreshSnapshot();
 
-// Draws the snapshot back over the world region of the back buffer.
+// Draws the snapshot back over the world region of the back buffer, cell
+// for cell (nearest sampling), stretched or shrunk when the world's size
+// differs from the snapshot's.
 void restoreWorld();
 
 // One world-sized textured quad shifted by (dx, dy) cells, dead or wrapped

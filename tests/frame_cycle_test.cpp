@@ -122,4 +122,32 @@ TEST_F(Frame, MinimisedWindowRaisesNoGlError) {
     onReshape(512, 512);
 }
 
+// GL clamps the viewport to GL_MAX_VIEWPORT_DIMS (16384 here) but the
+// projection used to cover the whole window, so the restore and the step
+// drew the world squeezed into the smaller viewport and cells vanished.
+TEST_F(Frame, WindowBeyondTheViewportLimitKeepsTheWorld) {
+    GLint limits[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, limits);
+    struct Case {
+        int width, height;
+    } cases[] = {{600, limits[1] + 616}, {limits[0] + 616, 600}};
+    const Cells start = randomCells(256, 256, 4, 7);
+    for (const Case& c : cases) {
+        resetProgram();
+        writeWorld(start);
+        stepGeneration();  // snapshot: start; back buffer: one generation on
+        resizeWindow(c.width, c.height);
+        pumpEvents(50);
+        EXPECT_FALSE(state.restorePending);
+        EXPECT_EQ(liveCells(readWorld(), 256), liveCells(start, 256))
+            << c.width << " x " << c.height << ": the restore";
+        stepGeneration();
+        EXPECT_EQ(liveCells(readWorld(), 256),
+                  liveCells(stepReference(start, 256, 256, false), 256))
+            << c.width << " x " << c.height << ": the step";
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+    resizeWindow(512, 512);
+}
+
 }  // namespace

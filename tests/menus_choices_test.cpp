@@ -9,6 +9,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -280,17 +281,143 @@ TEST_F(MenuChoice, WorldSize1024Works) {
         EXPECT_TRUE(picture.isGreen(cell.x, cell.y)) << cell;
 }
 
-// At the window's own size no reshape follows: the world stays cleared,
-// and the view keeps the old snapshot until the next step or refresh.
-TEST_F(MenuChoice, WorldSizeOfTheWindowLeavesTheWorldCleared) {
+// At the window's own size no reshape follows. The world used to stay
+// cleared while the picture kept the old cells until the next step.
+TEST_F(MenuChoice, WorldSizeOfTheWindowKeepsTheWorld) {
     resetProgram(512, 512, 512, 512);
-    setCell(10, 10, true);
+    const Cells start = cellsFromText(512, 512, 10, 10, {"**", "**"});
+    writeWorld(start);
     refreshSnapshot();
+    state.offsetX = 17.0f;
     onWorldSizeMenu(512);
     pumpEvents(60);
     EXPECT_FALSE(state.restorePending);
-    EXPECT_TRUE(liveCells(readWorld(), 512).empty());
-    EXPECT_EQ(liveCells(readSnapshot(), 512), (std::vector<Cell>{{10, 10}}));
+    EXPECT_EQ(liveCells(readWorld(), 512), liveCells(start, 512));
+    EXPECT_EQ(state.offsetX, 0.0f) << "centred, as after a reshape";
+    const Picture picture = readPicture();
+    std::vector<Cell> green;
+    for (int y = 1; y < 511; ++y)
+        for (int x = 1; x < 511; ++x)
+            if (picture.isGreen(x, y))
+                green.push_back({x, y});
+    EXPECT_EQ(green, liveCells(start, 512));
+    stepGeneration();
+    EXPECT_EQ(liveCells(readWorld(), 512), liveCells(start, 512)) << "the block lives on";
+}
+
+// From the default start the 256 x 256 world is stretched over the 512 x
+// 512 window it already has.
+TEST_F(MenuChoice, WorldSizeOfTheWindowStretchesTheWorld) {
+    writeWorld(cellsFromText(256, 256, 100, 30, {"*.*"}));
+    refreshSnapshot();
+    onWorldSizeMenu(512);
+    pumpEvents(60);
+    EXPECT_EQ(liveCells(readWorld(), 512),
+              liveCells(cellsFromText(512, 512, 200, 60, {"**..**", "**..**"}), 512));
+}
+
+// 4 x 4 squares on a 256 x 256 world: shrunk to 128 x 128 they become
+// blocks, which stay as they are however many generations run.
+Cells squares() {
+    Cells cells(256 * 256);
+    for (const Cell& corner : {Cell{20, 20}, Cell{100, 60}, Cell{200, 180}})
+        for (int dy = 0; dy < 4; ++dy)
+            for (int dx = 0; dx < 4; ++dx)
+                cells[size_t(corner.y + dy) * 256 + corner.x + dx] = 1;
+    return cells;
+}
+
+const Cells shrunkSquares = [] {
+    Cells cells(128 * 128);
+    for (const Cell& corner : {Cell{10, 10}, Cell{50, 30}, Cell{100, 90}})
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+                cells[size_t(corner.y + dy) * 128 + corner.x + dx] = 1;
+    return cells;
+}();
+
+// Runs frames as a running simulation does, for `milliseconds`.
+void runFrames(int milliseconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        onDisplay();
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// The frames of a running simulation used to step the cleared world before
+// the reshape arrived, and the snapshot then brought back an empty world.
+TEST_F(MenuChoice, WorldSizeWhileRunningKeepsTheStretchedWorld) {
+    writeWorld(squares());
+    refreshSnapshot();
+    state.running = true;
+    onWorldSizeMenu(128);
+    onDisplay();  // frames that come before the reshape
+    onDisplay();
+    EXPECT_EQ(state.generation, 0) << "no step before the reshape";
+    chooseWorldSize(128);
+    runFrames(100);
+    state.running = false;
+    EXPECT_GT(state.generation, 0);
+    EXPECT_EQ(liveCells(readWorld(), 128), liveCells(shrunkSquares, 128));
+    EXPECT_EQ(liveCells(readSnapshot(), 128), liveCells(shrunkSquares, 128));
+}
+
+// A window system that keeps the window's size must not stop the
+// simulation for good: after a second the world is shrunk into the window
+// as it is, and the steps go on.
+TEST_F(MenuChoice, WorldSizeRefusedByTheWindowSystemStillKeepsTheWorld) {
+    writeWorld(squares());
+    refreshSnapshot();
+    state.running = true;
+    onWorldSizeMenu(128);
+    glutReshapeWindow(512, 512);  // takes the place of the request: no reshape comes
+    runFrames(500);
+    EXPECT_EQ(state.generation, 0) << "still waiting for the reshape";
+    runFrames(700);
+    state.running = false;
+    EXPECT_EQ(state.windowWidth, 512);
+    EXPECT_GT(state.generation, 0);
+    EXPECT_EQ(liveCells(readWorld(), 128), liveCells(shrunkSquares, 128));
+}
+
+// Blobby cells set GL_LINEAR on the snapshot for the view; the restore used
+// to sample with it and brought single cells back smeared into their
+// neighbours.
+TEST_F(MenuChoice, BlobbyCellsDontChangeTheRestoredWorld) {
+    // Single cells 8 apart at odd positions: halving keeps each one.
+    Cells singles(256 * 256);
+    for (int y = 1; y < 256; y += 8)
+        for (int x = 1; x < 256; x += 8)
+            singles[size_t(y) * 256 + x] = 1;
+    auto scaled = [&](int side) {
+        Cells cells(size_t(side) * side);
+        for (const Cell& c : liveCells(singles, 256))
+            for (int dy = 0; dy < std::max(side / 256, 1); ++dy)
+                for (int dx = 0; dx < std::max(side / 256, 1); ++dx)
+                    cells[size_t(c.y * side / 256 + dy) * side + c.x * side / 256 + dx] = 1;
+        return cells;
+    };
+    struct Case {
+        const char* what;
+        void (*change)();
+        int side;
+    } cases[] = {
+        {"reshape", [] { resizeWindow(600, 520); pumpEvents(50); }, 256},
+        {"world size of the window", [] { onWorldSizeMenu(512); pumpEvents(60); }, 512},
+        {"smaller world size", [] { chooseWorldSize(128); }, 128},
+    };
+    for (const Case& c : cases) {
+        resetProgram();
+        writeWorld(singles);
+        refreshSnapshot();
+        onCellDisplayMenu(GL_LINEAR);
+        pumpEvents(30);  // a frame draws blobby cells
+        c.change();
+        EXPECT_EQ(state.cellFilter, GLenum(GL_LINEAR));
+        EXPECT_EQ(liveCells(readWorld(), c.side), liveCells(scaled(c.side), c.side)) << c.what;
+    }
 }
 
 }  // namespace
