@@ -1,7 +1,8 @@
 // The right-button menu of the real program, driven with real X input:
 // it opens with its labels, "Edge mode" > "Wrap around" lets a glider
 // cross the right edge, "World size" > "1024 x 1024" grows the window and
-// the world, "Rule" > "Seeds" rules the next generation, and "Quit (esc)"
+// the world, "512 x 512" keeps the world while running and at the window's
+// own size, "Rule" > "Seeds" rules the next generation, and "Quit (esc)"
 // ends the program.
 #include "tests/support/e2efixture.h"
 
@@ -31,6 +32,7 @@ constexpr int edgeMenuRows = 2;
 constexpr int wrapAroundRow = 1;
 constexpr int worldSizeRow = 3;
 constexpr int worldSizeMenuRows = 4;
+constexpr int worldSize512Row = 2;
 constexpr int largestWorldRow = 3;
 constexpr int largestWorld = 1024;
 
@@ -284,6 +286,73 @@ TEST_F(EndToEndMenus, WorldSize1024StretchesTheWorldAndStepsIt) {
     typeCharacter(display, ' ');
     const WindowPicture stepped = waitForGreen(display, window, stepLife(live), 5000);
     EXPECT_EQ(greenPixels(stepped), stepLife(live));
+    EXPECT_EQ(readStderr(program), "");
+}
+
+// Every cell doubled into a 2 x 2 block, as a world twice as large gets it.
+Spots stretchedTwice(const Spots& cells) {
+    Spots stretched;
+    for (auto [x, y] : cells)
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+                stretched.insert({2 * x + dx, 2 * y + dy});
+    return stretched;
+}
+
+// Two loaves, a still life: the world stays as it is while running. Twice
+// as large, each loaf settles into another still life of 12 cells within
+// five generations, so the running world ends in a picture known ahead.
+constexpr const char* loavesFile =
+    "#Life 1.05\n"
+    "#P -40 -20\n"
+    ".**.\n"
+    "*..*\n"
+    ".*.*\n"
+    "..*.\n"
+    "#P 30 25\n"
+    "..*.\n"
+    ".*.*\n"
+    "*..*\n"
+    ".**.\n";
+
+// The frames of the running simulation used to step the cleared world
+// before the window had its new size: the world came back empty.
+TEST_F(EndToEndMenus, WorldSizeWhileRunningKeepsTheStretchedWorld) {
+    ASSERT_NO_FATAL_FAILURE(
+        launch({"-size", "256", "256", writePattern("loaves.lif", loavesFile)}));
+    const Spots loaves = greenPixels(waitForFirstFrame(display, window));
+    ASSERT_EQ(loaves.size(), 14u);
+    focusWindow(display, window);
+    typeCharacter(display, 'g');
+    ASSERT_TRUE(chooseFromSubmenu(worldSizeRow, worldSizeMenuRows, worldSize512Row));
+    ASSERT_EQ(waitForWindowSize(display, window, {512, 512}, 3000).width, 512);
+    Spots settled = stretchedTwice(loaves);
+    for (int g = 0; g < 5; ++g)
+        settled = stepLife(settled);
+    ASSERT_EQ(stepLife(settled), settled);
+    ASSERT_EQ(settled.size(), 24u);
+    EXPECT_EQ(greenPixels(waitForGreen(display, window, settled, 5000)), settled);
+    EXPECT_EQ(readStderr(program), "");
+}
+
+// The default 512 x 512 window already has the size "512 x 512": no
+// reshape follows. The world used to stay cleared behind a picture that
+// still showed the old cells.
+TEST_F(EndToEndMenus, WorldSizeOfTheWindowKeepsTheWorld) {
+    ASSERT_NO_FATAL_FAILURE(launch({}));
+    const Spots before = greenPixels(waitForFirstFrame(display, window));
+    // The R-pentomino at zoom 2: 20 pixels, one per cell of the new world.
+    ASSERT_EQ(before.size(), 20u);
+    ASSERT_TRUE(chooseFromSubmenu(worldSizeRow, worldSizeMenuRows, worldSize512Row));
+    EXPECT_EQ(greenPixels(waitForSteadyPicture(display, window, 200, 2000)), before);
+    // The first space shows the world as restored, the second its next
+    // generation.
+    focusWindow(display, window);
+    typeCharacter(display, ' ');
+    typeCharacter(display, ' ');
+    const Spots next = stepLife(before);
+    EXPECT_EQ(greenPixels(waitForGreen(display, window, next, 5000)), next);
+    EXPECT_EQ(windowSize(display, window).width, 512);
     EXPECT_EQ(readStderr(program), "");
 }
 
