@@ -1,7 +1,7 @@
 // tesselbench: how fast Tessel computes and shows generations on this
 // machine, in the program's own window on the real GL pipeline.
 //
-//   tesselbench [GLUT options] [SECONDS]
+//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE]]
 //
 // SECONDS (default 2) is the time spent on each of the three measurements
 // of every world size and edge mode; with the memory run at the end the
@@ -14,10 +14,13 @@
 // Heap allocations are counted inside the blocks only, and split into calls
 // from this executable (Tessel's code) and from shared libraries (the
 // driver). Then the step alone under every named rule, with the passes of
-// its plan. Last, resident memory before and after 10,000 running frames.
+// its plan. Then resident memory before and after 10,000 running frames,
+// and last the sparse worlds of bench/sparse.cpp; "sparse" runs those alone,
+// "sparse SIDE" only at the smallest side and at SIDE.
 #include "app/shell.h"
 #include "app/state.h"
 #include "bench/allocations.h"
+#include "bench/bench.h"
 #include "engine/stepplan.h"
 #include "engine/world.h"
 
@@ -43,8 +46,6 @@ constexpr int warmUpGenerations = 30;
 constexpr int memoryGenerations = 10000;
 constexpr int memoryWorldSide = 256;
 constexpr int ruleWorldSides[] = {256, 1024};
-// Random points that leave about one cell in three alive: 1 - e^-k = 1/3.
-const double soupPointsPerCell = std::log(1.5);
 
 // Heap allocations counted over some blocks, split by origin.
 struct Allocations {
@@ -77,7 +78,7 @@ static void onBenchReshape(int width, int height) {
     onReshape(width, height);
 }
 
-static double secondsSince(Clock::time_point start) {
+double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -107,7 +108,7 @@ static void openWindow(int side) {
     pumpUntilReshaped(side, side);
 }
 
-static void resizeWindow(int side) {
+void resizeWindow(int side) {
     if (glutGet(GLUT_WINDOW_WIDTH) == side && glutGet(GLUT_WINDOW_HEIGHT) == side)
         return;
     glutReshapeWindow(side, side);
@@ -345,15 +346,20 @@ static double parseSeconds(int argc, char** argv) {
     const double seconds = std::atof(argv[1]);
     if (seconds > 0.0)
         return seconds;
-    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement]\n");
+    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement] [sparse [SIDE]]\n");
     std::exit(EXIT_FAILURE);
 }
 
 int main(int argc, char** argv) {
     glutInit(&argc, argv);
     const double seconds = parseSeconds(argc, argv);
+    const bool sparseOnly = argc > 2 && std::strcmp(argv[2], "sparse") == 0;
     openWindow(worldSides[0]);
     printMachine(seconds);
+    if (sparseOnly) {
+        measureSparseWorlds(seconds, argc > 3 ? std::atoi(argv[3]) : 0);
+        return 0;
+    }
     printHeader();
     long frames = 0;
     for (int side : worldSides)
@@ -366,5 +372,6 @@ int main(int argc, char** argv) {
     printAllocationOrigins(frames);
     measureRules(seconds);
     measureMemory();
+    measureSparseWorlds(seconds, 0);
     return 0;
 }

@@ -3,6 +3,8 @@
 // once per live neighbour; stencil-tested passes then write the new states
 // into the alpha of the back buffer. Conway's rule has a plan of its own,
 // two passes; every other rule follows the plan made for it (stepplan.h).
+// Every pass covers the step's area: the whole world, or the boxes of the
+// active region (region.h).
 #include "engine/stepplan.h"
 #include "engine/world.h"
 
@@ -11,24 +13,48 @@
 #include <cstddef>
 #include <cstdio>
 
-// Every world-sized pass of the step draws through here.
+static StepArea stepArea;  // what the step being computed covers
+
+// Every world-sized pass of the step draws through here: the world quad
+// shifted by (dx, dy), over the step's area only.
 static void drawPassQuad(int dx, int dy) {
-    drawWorldQuad(dx, dy);
+    if (stepArea.wholeWorld)
+        drawWorldQuad(dx, dy);
+    else
+        drawBoxQuads(*stepArea.boxes, dx, dy);
 }
 
-static void clearWorldStencil() {
-    glScissor(0, 0, state.worldWidth, state.worldHeight);
+static void clearStencilIn(int x, int y, int width, int height) {
+    glScissor(x, y, width, height);
     glEnable(GL_SCISSOR_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 }
 
-static void copyWorldToSnapshot() {
+static void clearStepStencil() {
+    if (stepArea.wholeWorld) {
+        clearStencilIn(0, 0, state.worldWidth, state.worldHeight);
+        return;
+    }
+    for (const CellBox& box : *stepArea.boxes)
+        clearStencilIn(box.x, box.y, box.width, box.height);
+}
+
+// The whole world re-specifies the snapshot in the world's size; a region
+// updates it in place, in one copy around all its boxes, as llvmpipe
+// flushes its rendering for every copy.
+static void copyStepAreaToSnapshot() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 0, 0, state.worldWidth, state.worldHeight, 0);
+    if (stepArea.wholeWorld) {
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 0, 0, state.worldWidth, state.worldHeight, 0);
+        return;
+    }
+    const CellBox& box = stepArea.bounds;
+    if (box.width > 0 && box.height > 0)
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box.x, box.y, box.x, box.y, box.width, box.height);
 }
 
 // Afterwards the stencil of every world pixel holds its live neighbours, 0 to 8.
@@ -120,13 +146,15 @@ static const StepPlan& planFor(const Rule& rule) {
 void stepGeneration() {
     glReadBuffer(GL_BACK);
     glDrawBuffer(GL_BACK);
-    clearWorldStencil();
-    copyWorldToSnapshot();
+    stepArea = planStepArea(snapshotFitsWorld());
+    clearStepStencil();
+    copyStepAreaToSnapshot();
     countNeighbours();
     if (state.rule == conwayRule)
         writeConwayGeneration();
     else
         writePlannedGeneration(planFor(state.rule));
+    noteStepTaken();
     reportGlErrors("OpenGL error: ");
     state.generation += 1;
 }

@@ -4,11 +4,13 @@
 
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 void clearWorld() {
     glDrawBuffer(GL_BACK);
     glClear(GL_COLOR_BUFFER_BIT);
+    markWorldEmpty();
     state.generation = 0;
     state.rateBaseGeneration = 0;
     state.rateBaseTime = elapsedMilliseconds();
@@ -26,6 +28,7 @@ void setCell(int x, int y, bool alive) {
     glBegin(GL_POINTS);
     glVertex2i(x, y);
     glEnd();
+    markCellsChanged(x, y, x, y);
 }
 
 void setLiveCells(const GLfloat* centres, int count) {
@@ -39,6 +42,11 @@ void setLiveCells(const GLfloat* centres, int count) {
     glDrawArrays(GL_POINTS, 0, count);
     glDisableClientState(GL_VERTEX_ARRAY);
     glPopMatrix();
+    for (int i = 0; i < count; ++i) {
+        const int x = int(centres[2 * i]);
+        const int y = int(centres[2 * i + 1]);
+        markCellsChanged(x, y, x, y);
+    }
 }
 
 void drawStroke(int x0, int y0, int x1, int y1, bool alive) {
@@ -48,6 +56,8 @@ void drawStroke(int x0, int y0, int x1, int y1, bool alive) {
     glVertex2i(x0, y0);
     glVertex2i(x1, y1);
     glEnd();
+    // A line between pixel corners may light the row below or the column left.
+    markCellsChanged(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
 }
 
 bool readCell(int x, int y) {
@@ -67,6 +77,7 @@ void scatterCells(int count) {
         int y = std::rand() % state.worldHeight;
         int x = std::rand() % state.worldWidth;
         glVertex2i(x, y);
+        markCellsChanged(x, y, x, y);
     }
     glEnd();
 }
@@ -79,8 +90,10 @@ void plantSeed(const Cell* cells, int length, int x0, int y0) {
     glDrawBuffer(GL_BACK);
     glColor4fv(liveColor);
     glBegin(GL_POINTS);
-    for (int i = 0; i < length; ++i)
+    for (int i = 0; i < length; ++i) {
         glVertex2i(cells[i].x, cells[i].y);
+        markCellsChanged(x0 + cells[i].x, y0 + cells[i].y, x0 + cells[i].x, y0 + cells[i].y);
+    }
     glEnd();
     glPopMatrix();
 }
@@ -88,6 +101,7 @@ void plantSeed(const Cell* cells, int length, int x0, int y0) {
 void refreshSnapshot() {
     glReadBuffer(GL_BACK);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 0, 0, state.worldWidth, state.worldHeight, 0);
+    noteSnapshotRefreshed();
 }
 
 void restoreWorld() {
@@ -101,6 +115,15 @@ void restoreWorld() {
     glEnable(GL_TEXTURE_2D);
     drawWorldQuad(0, 0);
     glDisable(GL_TEXTURE_2D);
+    noteWorldRestored(snapshotFitsWorld());
+}
+
+bool snapshotFitsWorld() {
+    GLint width = 0;
+    GLint height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    return width == state.worldWidth && height == state.worldHeight;
 }
 
 void drawWorldQuad(int dx, int dy) {
@@ -121,6 +144,40 @@ void drawWorldQuad(int dx, int dy) {
         glTexCoord2f(1.0f, 0.0f); glVertex2i(dx + w, dy);
         glTexCoord2f(1.0f, 1.0f); glVertex2i(dx + w, dy + h);
         glTexCoord2f(0.0f, 1.0f); glVertex2i(dx, dy + h);
+    }
+    glEnd();
+}
+
+void drawBoxQuads(const std::vector<CellBox>& boxes, int dx, int dy) {
+    const float w = float(state.worldWidth);
+    const float h = float(state.worldHeight);
+    glBegin(GL_QUADS);
+    for (CellBox box : boxes) {
+        int x0 = box.x;
+        int y0 = box.y;
+        int x1 = box.x + box.width;
+        int y1 = box.y + box.height;
+        // Pixel (x, y) takes texel (x + dx, y + dy) folded over the edges, as
+        // in drawWorldQuad; without wrapping it takes texel (x - dx, y - dy)
+        // where that lies inside the world and nothing elsewhere.
+        float s0 = float(x0 + dx) / w;
+        float t0 = float(y0 + dy) / h;
+        if (!state.wrapEdges) {
+            x0 = std::max(x0, dx);
+            y0 = std::max(y0, dy);
+            x1 = std::min(x1, dx + state.worldWidth);
+            y1 = std::min(y1, dy + state.worldHeight);
+            if (x0 >= x1 || y0 >= y1)
+                continue;
+            s0 = float(x0 - dx) / w;
+            t0 = float(y0 - dy) / h;
+        }
+        const float s1 = s0 + float(x1 - x0) / w;
+        const float t1 = t0 + float(y1 - y0) / h;
+        glTexCoord2f(s0, t0); glVertex2i(x0, y0);
+        glTexCoord2f(s1, t0); glVertex2i(x1, y0);
+        glTexCoord2f(s1, t1); glVertex2i(x1, y1);
+        glTexCoord2f(s0, t1); glVertex2i(x0, y1);
     }
     glEnd();
 }

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "app/state.h"
+#include "engine/region.h"
+
+#include <vector>
 
 #include <cstddef>
 #include <vector>
@@ -47,6 +50,13 @@ void restoreWorld();
 // One world-sized textured quad shifted by (dx, dy) cells, dead or wrapped
 // at the edges as wrapEdges says.
 void drawWorldQuad(int dx, int dy);
+
+// Quads like drawWorldQuad's over the listed boxes of cells only, in one
+// glBegin; each box's pixels take the same texels as under the world quad.
+void drawBoxQuads(const std::vector<CellBox>& boxes, int dx, int dy);
+
+// Whether the snapshot has the world's size (not so after a size change).
+bool snapshotFitsWorld();
 
 // Computes one generation of state.rule by counting neighbours in the stencil.
 void stepGeneration();

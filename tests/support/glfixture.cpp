@@ -139,6 +139,8 @@ void writeWorld(const Cells& cells) {
     glRasterPos2i(0, 0);
     glDrawPixels(state.worldWidth, state.worldHeight, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
     glPopMatrix();
+    // Written behind the engine's cell operations: the step must look at it all.
+    markWholeWorldChanged();
 }
 
 bool Picture::isGrey(int x, int y) const {

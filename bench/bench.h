@@ -1,0 +1,19 @@
+// What the benchmark's measurements share, defined in bench/main.cpp.
+#pragma once
+
+#include <chrono>
+#include <cmath>
+
+// Random points that leave about one cell in three alive: 1 - e^-k = 1/3.
+inline const double soupPointsPerCell = std::log(1.5);
+
+double secondsSince(std::chrono::steady_clock::time_point start);
+
+// Gives the window side x side pixels and waits until it has been reshaped.
+void resizeWindow(int side);
+
+// The rates of sparse worlds (a glider, a gun, a methuselah) and of a full
+// soup with the step confined to the active region and without, for world
+// sides up to what the screen holds, or for the smallest and `onlySide`
+// alone when that isn't 0; in bench/sparse.cpp.
+void measureSparseWorlds(double seconds, int onlySide);

@@ -1,0 +1,314 @@
+// The active region's tiles: marking, growth, read-back and the boxes a
+// step draws.
+#include "engine/region.h"
+
+#include "app/state.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace {
+
+// One flag per tile, row by row from the bottom.
+using TileSet = std::vector<unsigned char>;
+
+struct Region {
+    int worldWidth = 0;            // cells: the world the tiles were cut for
+    int worldHeight = 0;           // cells
+    bool wrapEdges = false;        // the edge mode the bound was worked out in
+    int columns = 0;               // tiles across, the last one maybe narrower
+    int rows = 0;                  // tiles up, the last one maybe lower
+    bool known = false;            // occupied bounds the live cells; false: they may be anywhere
+    int age = 0;                   // generations since occupied was read back
+    bool wholeLastTime = false;    // the last step covered the whole world
+    TileSet occupied;              // tiles that may hold live cells, as of the last read-back
+    TileSet snapshotLive;          // tiles where the snapshot may hold live cells
+    TileSet covered;               // tiles of the planned step (scratch of the read-back too)
+    std::vector<CellBox> boxes;    // the covered tiles as boxes
+    CellBox bounds = {0, 0, 0, 0}; // the smallest box around them
+    std::vector<unsigned char> alpha;  // the read-back of one box
+};
+
+Region region;
+bool partialStepsAllowed = true;  // false: every step covers the whole world
+
+int tileIndex(int column, int row) {
+    return row * region.columns + column;
+}
+
+void fitToWorld() {
+    const int w = std::max(state.worldWidth, 0);
+    const int h = std::max(state.worldHeight, 0);
+    if (w != region.worldWidth || h != region.worldHeight) {
+        region.worldWidth = w;
+        region.worldHeight = h;
+        region.columns = (w + regionTileSide - 1) / regionTileSide;
+        region.rows = (h + regionTileSide - 1) / regionTileSide;
+        const size_t tiles = size_t(region.columns) * region.rows;
+        region.occupied.assign(tiles, 0);
+        region.snapshotLive.assign(tiles, 1);
+        region.covered.assign(tiles, 0);
+        region.known = false;
+    }
+    if (state.wrapEdges != region.wrapEdges) {
+        // Cells that crossed an edge are far from their tiles once it stops wrapping.
+        region.wrapEdges = state.wrapEdges;
+        region.known = false;
+    }
+}
+
+// Up to two runs of tiles along one axis, first to last, both included.
+struct TileRuns {
+    int count = 0;
+    int first[2];
+    int last[2];
+};
+
+// The tiles along an axis of `cells` cells that hold any of the cells lo to
+// hi, folded over the edges in wrap mode and clipped otherwise.
+TileRuns tilesAlong(int lo, int hi, int cells) {
+    TileRuns runs;
+    auto add = [&](int from, int to) {
+        runs.first[runs.count] = from / regionTileSide;
+        runs.last[runs.count] = to / regionTileSide;
+        ++runs.count;
+    };
+    if (!region.wrapEdges) {
+        lo = std::max(lo, 0);
+        hi = std::min(hi, cells - 1);
+        if (lo <= hi)
+            add(lo, hi);
+    } else if (hi - lo + 1 >= cells) {
+        add(0, cells - 1);
+    } else {
+        lo = ((lo % cells) + cells) % cells;
+        hi = ((hi % cells) + cells) % cells;
+        if (lo <= hi) {
+            add(lo, hi);
+        } else {
+            add(lo, cells - 1);
+            add(0, hi);
+        }
+    }
+    return runs;
+}
+
+// Adds to `to` the tiles that hold any cell of the box from (x0, y0) to
+// (x1, y1), both included.
+void markBox(int x0, int y0, int x1, int y1, TileSet& to) {
+    const TileRuns columns = tilesAlong(x0, x1, region.worldWidth);
+    const TileRuns rows = tilesAlong(y0, y1, region.worldHeight);
+    for (int r = 0; r < rows.count; ++r)
+        for (int row = rows.first[r]; row <= rows.last[r]; ++row)
+            for (int c = 0; c < columns.count; ++c)
+                for (int column = columns.first[c]; column <= columns.last[c]; ++column)
+                    to[size_t(tileIndex(column, row))] = 1;
+}
+
+// Adds to `to` every tile within `cells` cells of a tile of `from`.
+void addGrown(const TileSet& from, int cells, TileSet& to) {
+    for (int row = 0; row < region.rows; ++row)
+        for (int column = 0; column < region.columns; ++column)
+            if (from[size_t(tileIndex(column, row))]) {
+                const int x0 = column * regionTileSide;
+                const int y0 = row * regionTileSide;
+                const int x1 = std::min(x0 + regionTileSide, region.worldWidth) - 1;
+                const int y1 = std::min(y0 + regionTileSide, region.worldHeight) - 1;
+                markBox(x0 - cells, y0 - cells, x1 + cells, y1 + cells, to);
+            }
+}
+
+// The covered tiles as boxes: runs of tiles in each row, a run spanning the
+// same columns as one in the row below extending that one's box upward.
+void collectBoxes() {
+    region.boxes.clear();
+    for (int row = 0; row < region.rows; ++row) {
+        const int y = row * regionTileSide;
+        const int height = std::min(y + regionTileSide, region.worldHeight) - y;
+        for (int column = 0; column < region.columns;) {
+            if (!region.covered[size_t(tileIndex(column, row))]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < region.columns && region.covered[size_t(tileIndex(column, row))])
+                ++column;
+            const int x = first * regionTileSide;
+            const int width = std::min(column * regionTileSide, region.worldWidth) - x;
+            auto below = std::find_if(region.boxes.begin(), region.boxes.end(), [&](const CellBox& b) {
+                return b.x == x && b.width == width && b.y + b.height == y;
+            });
+            if (below != region.boxes.end())
+                below->height += height;
+            else
+                region.boxes.push_back({x, y, width, height});
+        }
+    }
+    int left = region.worldWidth, bottom = region.worldHeight, right = 0, top = 0;
+    for (const CellBox& box : region.boxes) {
+        left = std::min(left, box.x);
+        bottom = std::min(bottom, box.y);
+        right = std::max(right, box.x + box.width);
+        top = std::max(top, box.y + box.height);
+    }
+    region.bounds = region.boxes.empty() ? CellBox{0, 0, 0, 0}
+                                         : CellBox{left, bottom, right - left, top - bottom};
+}
+
+bool anyAlive(const unsigned char* alpha, int length) {
+    return std::any_of(alpha, alpha + length, [](unsigned char a) { return a != 0; });
+}
+
+// Marks the tiles of `box` whose cells in the read-back `alpha` include a live one.
+void markOccupiedIn(const CellBox& box, const unsigned char* alpha) {
+    for (int y = 0; y < box.height; ++y) {
+        const int row = (box.y + y) / regionTileSide;
+        for (int x = 0; x < box.width;) {
+            const int column = (box.x + x) / regionTileSide;
+            const int end = std::min(box.width, (column + 1) * regionTileSide - box.x);
+            unsigned char& tile = region.occupied[size_t(tileIndex(column, row))];
+            if (!tile && anyAlive(alpha + size_t(y) * box.width + x, end - x))
+                tile = 1;
+            x = end;
+        }
+    }
+}
+
+// Reads the world back around the tiles of region.covered, which must hold
+// every live cell, and makes the occupied tiles those that hold some. One
+// read of the box around them all: each read waits for the renderer.
+void readOccupiedTiles() {
+    collectBoxes();
+    std::fill(region.occupied.begin(), region.occupied.end(), 0);
+    const CellBox& box = region.bounds;
+    if (box.width > 0 && box.height > 0) {
+        region.alpha.resize(size_t(box.width) * box.height);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(box.x, box.y, box.width, box.height, GL_ALPHA, GL_UNSIGNED_BYTE,
+                     region.alpha.data());
+        markOccupiedIn(box, region.alpha.data());
+    }
+    region.known = true;
+    region.age = 0;
+}
+
+// Finds the occupied tiles again when the bound is unknown or has grown for
+// long enough that a read-back pays.
+void readBackIfDue() {
+    const int interval = region.wholeLastTime ? wholeRegionScanInterval : regionScanInterval;
+    if (region.known && region.age < interval)
+        return;
+    if (region.known) {
+        std::fill(region.covered.begin(), region.covered.end(), 0);
+        addGrown(region.occupied, region.age, region.covered);
+    } else {
+        std::fill(region.covered.begin(), region.covered.end(), 1);
+    }
+    readOccupiedTiles();
+}
+
+// region.covered = the tiles the next step may change or must copy.
+void findCoveredTiles() {
+    if (!region.known) {
+        std::fill(region.covered.begin(), region.covered.end(), 1);
+        return;
+    }
+    region.covered = region.snapshotLive;
+    addGrown(region.occupied, region.age + 1, region.covered);
+}
+
+}  // namespace
+
+void markCellsChanged(int x0, int y0, int x1, int y1) {
+    fitToWorld();
+    if (!region.known)
+        return;  // every tile counts as occupied already
+    // Clipped, not folded: what an edit puts outside the world is never used.
+    const int left = std::max(std::min(x0, x1), 0);
+    const int right = std::min(std::max(x0, x1), region.worldWidth - 1);
+    const int bottom = std::max(std::min(y0, y1), 0);
+    const int top = std::min(std::max(y0, y1), region.worldHeight - 1);
+    if (left > right || bottom > top)
+        return;
+    for (int row = bottom / regionTileSide; row <= top / regionTileSide; ++row)
+        for (int column = left / regionTileSide; column <= right / regionTileSide; ++column)
+            region.occupied[size_t(tileIndex(column, row))] = 1;
+}
+
+void markWholeWorldChanged() {
+    fitToWorld();
+    region.known = false;
+}
+
+void markWorldEmpty() {
+    fitToWorld();
+    std::fill(region.occupied.begin(), region.occupied.end(), 0);
+    region.known = true;
+    region.age = 0;
+}
+
+void noteSnapshotRefreshed() {
+    fitToWorld();
+    if (!region.known) {
+        std::fill(region.snapshotLive.begin(), region.snapshotLive.end(), 1);
+        return;
+    }
+    std::fill(region.snapshotLive.begin(), region.snapshotLive.end(), 0);
+    addGrown(region.occupied, region.age, region.snapshotLive);
+}
+
+void noteWorldRestored(bool snapshotFitsWorld) {
+    fitToWorld();
+    if (!snapshotFitsWorld) {
+        region.known = false;
+        return;
+    }
+    // The world now holds what the snapshot held; a cell of slack covers
+    // alphas that a smoothing filter may spread over a tile's edge.
+    std::fill(region.occupied.begin(), region.occupied.end(), 0);
+    addGrown(region.snapshotLive, 1, region.occupied);
+    region.known = true;
+    region.age = 0;
+}
+
+StepArea planStepArea(bool snapshotFitsWorld) {
+    fitToWorld();
+    region.boxes.clear();
+    if (!partialStepsAllowed) {
+        region.wholeLastTime = true;
+        return {true, &region.boxes, {0, 0, state.worldWidth, state.worldHeight}};
+    }
+    readBackIfDue();
+    findCoveredTiles();
+    const bool whole = !snapshotFitsWorld ||
+                       std::all_of(region.covered.begin(), region.covered.end(),
+                                   [](unsigned char tile) { return tile != 0; });
+    region.wholeLastTime = whole;
+    if (whole)
+        region.bounds = {0, 0, state.worldWidth, state.worldHeight};
+    else
+        collectBoxes();
+    return {whole, &region.boxes, region.bounds};
+}
+
+void noteStepTaken() {
+    // The snapshot now holds the generation the step started from.
+    std::fill(region.snapshotLive.begin(), region.snapshotLive.end(), !region.known);
+    if (region.known)
+        addGrown(region.occupied, region.age, region.snapshotLive);
+    region.age += 1;
+}
+
+void allowPartialSteps(bool allowed) {
+    partialStepsAllowed = allowed;
+}
+
+std::vector<bool> activeTiles(int* columns, int* rows) {
+    fitToWorld();
+    findCoveredTiles();
+    *columns = region.columns;
+    *rows = region.rows;
+    return std::vector<bool>(region.covered.begin(), region.covered.end());
+}
