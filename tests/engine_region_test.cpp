@@ -41,6 +41,12 @@ void expectStepMatches(Cells& expected, int g) {
     ASSERT_EQ(readSnapshot(), before) << "snapshot at generation " << g;
 }
 
+// Generations `first` to `last`, each checked as above.
+void expectStepsMatch(Cells& expected, int first, int last) {
+    for (int g = first; g <= last; ++g)
+        ASSERT_NO_FATAL_FAILURE(expectStepMatches(expected, g));
+}
+
 struct SparseCase {
     const char* name;
     int width;
@@ -105,8 +111,7 @@ TEST_P(Sparse, MatchesReferenceEveryGeneration) {
     state.wrapEdges = c.wrap;
     Cells expected = c.start(c.width, c.height);
     writeWorld(expected);
-    for (int g = 1; g <= c.generations; ++g)
-        ASSERT_NO_FATAL_FAILURE(expectStepMatches(expected, g));
+    ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 1, c.generations));
 }
 
 // Sizes that aren't multiples of the tile side leave narrow tiles at the
@@ -160,8 +165,7 @@ TEST_P(SparseRule, MatchesReferenceEveryGeneration) {
         for (int x = 4; x < 16; ++x)
             expected[size_t(y) * 256 + x] = soup[size_t(y) * 256 + x];
     writeWorld(expected);
-    for (int g = 1; g <= 100; ++g)
-        ASSERT_NO_FATAL_FAILURE(expectStepMatches(expected, g));
+    ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 1, 100));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, SparseRule, ::testing::ValuesIn(ruleCases()),
@@ -233,13 +237,11 @@ TEST_F(Region, EditsIntoInactiveTilesWhileRunningAreStepped) {
             state.wrapEdges = wrap;
             Cells expected = gliderAt(256, 256, 20, 200);
             writeWorld(expected);
-            for (int g = 1; g <= 40; ++g)
-                ASSERT_NO_FATAL_FAILURE(expectStepMatches(expected, g));
+            ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 1, 40));
             c.edit();
             c.reference(expected, 256);
             ASSERT_EQ(readWorld(), expected) << "the edit itself";
-            for (int g = 41; g <= 120; ++g)
-                ASSERT_NO_FATAL_FAILURE(expectStepMatches(expected, g));
+            ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 41, 120));
         }
 }
 
@@ -251,15 +253,13 @@ TEST_F(Region, EditsIntoInactiveTilesWhileStoppedAreStepped) {
         resetProgram(256, 256);
         Cells expected = gliderAt(256, 256, 20, 200);
         writeWorld(expected);
-        for (int g = 1; g <= 40; ++g)
-            ASSERT_NO_FATAL_FAILURE(expectStepMatches(expected, g));
+        ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 1, 40));
         c.edit();
         c.reference(expected, 256);
         state.snapshotStale = true;
         onDisplay();
         ASSERT_EQ(readSnapshot(), expected);
-        for (int g = 41; g <= 100; ++g)
-            ASSERT_NO_FATAL_FAILURE(expectStepMatches(expected, g));
+        ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 41, 100));
     }
 }
 
@@ -268,13 +268,11 @@ TEST_F(Region, ScatteredCellsWhileRunningAreStepped) {
     resetProgram(256, 256);
     Cells expected = gliderAt(256, 256, 20, 200);
     writeWorld(expected);
-    for (int g = 1; g <= 40; ++g)
-        ASSERT_NO_FATAL_FAILURE(expectStepMatches(expected, g));
+    ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 1, 40));
     scatterCells(300);
     expected = readWorld();
     ASSERT_GT(liveCells(expected, 256).size(), 250u);
-    for (int g = 41; g <= 100; ++g)
-        ASSERT_NO_FATAL_FAILURE(expectStepMatches(expected, g));
+    ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 41, 100));
 }
 
 // Once everything has died the region is empty; cells drawn then, or after
@@ -285,8 +283,7 @@ TEST_F(Region, WorldThatDiesOutAndIsRedrawn) {
         resetProgram(256, 256);
         Cells expected = cellsFromText(256, 256, 40, 40, {"**"});
         writeWorld(expected);
-        for (int g = 1; g <= 70; ++g)
-            ASSERT_NO_FATAL_FAILURE(expectStepMatches(expected, g));
+        ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 1, 70));
         ASSERT_EQ(expected, Cells(256 * 256, 0));
         if (clearFirst)
             clearWorld();
@@ -294,8 +291,7 @@ TEST_F(Region, WorldThatDiesOutAndIsRedrawn) {
                           Cell{202, 148}})
             setCell(cell.x, cell.y, true);
         setCells(expected, 256, {{201, 150}, {202, 149}, {200, 148}, {201, 148}, {202, 148}});
-        for (int g = 71; g <= 200; ++g)
-            ASSERT_NO_FATAL_FAILURE(expectStepMatches(expected, g));
+        ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 71, 200));
     }
 }
 
@@ -316,8 +312,7 @@ TEST_F(Region, RestoredWorldStepsOnExactly) {
         restoreWorld();
         ASSERT_EQ(readWorld(), before);
         expected = before;
-        for (int g = 51; g <= 150; ++g)
-            ASSERT_NO_FATAL_FAILURE(expectStepMatches(expected, g));
+        ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 51, 150));
     }
 }
 
@@ -328,11 +323,9 @@ TEST_F(Region, EdgeModeChangeBetweenStepsKeepsTheRegionExact) {
     state.wrapEdges = true;
     Cells expected = gliderAt(128, 128, 2, 2);
     writeWorld(expected);
-    for (int g = 1; g <= 20; ++g)
-        ASSERT_NO_FATAL_FAILURE(expectStepMatches(expected, g));
+    ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 1, 20));
     state.wrapEdges = false;
-    for (int g = 21; g <= 60; ++g)
-        ASSERT_NO_FATAL_FAILURE(expectStepMatches(expected, g));
+    ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 21, 60));
 }
 
 // The region's own bookkeeping: one live cell makes its tile and the eight
