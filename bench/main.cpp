@@ -14,15 +14,17 @@
 // Heap allocations are counted inside the blocks only, and split into calls
 // from this executable (Tessel's code) and from shared libraries (the
 // driver). Then the step alone under every named rule, with the passes of
-// its plan. Then resident memory before and after 10,000 running frames,
-// and last the sparse worlds of bench/sparse.cpp; "sparse" runs those alone,
-// "sparse SIDE" only at the smallest side and at SIDE.
+// its plan, and what a save of each world costs. Then resident memory
+// before and after 10,000 running frames, and last the sparse worlds of
+// bench/sparse.cpp; "sparse" runs those alone, "sparse SIDE" only at the
+// smallest side and at SIDE.
 #include "app/shell.h"
 #include "app/state.h"
 #include "bench/allocations.h"
 #include "bench/bench.h"
 #include "engine/stepplan.h"
 #include "engine/world.h"
+#include "patterns/writer.h"
 
 #include <GL/freeglut.h>
 
@@ -35,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -325,6 +328,49 @@ static void measureRules(double seconds) {
     }
 }
 
+// What one save costs on the running soup of each world size: the one
+// read-back, the RLE text, and the file written, flushed and named in a
+// scratch folder; the mean of a few saves each.
+static void measureSaving() {
+    constexpr int saves = 5;
+    char folder[] = "/tmp/tesselbench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::perror("tesselbench: no scratch folder for the saves");
+        return;
+    }
+    std::printf("\nms per save of the running soup, mean of %d:\n", saves);
+    std::printf("%-6s %10s %10s %10s %10s %12s\n", "world", "read-back", "encode", "write",
+                "total", "file bytes");
+    for (int side : worldSides) {
+        prepareWorld(side, false);
+        runFrames(warmUpGenerations);
+        double readBack = 0, encode = 0, write = 0;
+        std::size_t bytes = 0;
+        for (int i = 0; i < saves; ++i) {
+            Clock::time_point start = Clock::now();
+            const std::vector<unsigned char> cells = readShownCells();
+            readBack += secondsSince(start);
+            start = Clock::now();
+            WorldRecord world;
+            world.cells = cells.data();
+            world.width = world.height = side;
+            const std::string text = encodeRle(world);
+            encode += secondsSince(start);
+            start = Clock::now();
+            const NewFile file = writeNewFile(folder, "soup", ".rle", text);
+            write += secondsSince(start);
+            bytes = text.size();
+            if (!file.written || std::remove(file.path.c_str()) != 0)
+                std::fprintf(stderr, "tesselbench: save %s: %s\n", file.path.c_str(),
+                             file.problem.c_str());
+        }
+        const double ms = 1000.0 / saves;
+        std::printf("%-6d %10.2f %10.2f %10.2f %10.2f %12zu\n", side, readBack * ms, encode * ms,
+                    write * ms, (readBack + encode + write) * ms, bytes);
+    }
+    rmdir(folder);
+}
+
 // Resident memory before and after a long run of frames.
 static void measureMemory() {
     prepareWorld(memoryWorldSide, true);
@@ -371,6 +417,7 @@ int main(int argc, char** argv) {
     std::printf("\nheap allocations per running frame, all worlds, by the calling image:\n");
     printAllocationOrigins(frames);
     measureRules(seconds);
+    measureSaving();
     measureMemory();
     measureSparseWorlds(seconds, 0);
     return 0;
