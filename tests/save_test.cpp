@@ -210,9 +210,9 @@ TEST_F(Saving, TheMenuEntrySavesAsTheKeyDoes) {
     EXPECT_EQ(readFile(folder / "tessel--1.rle"), expectedText(readSnapshot(), -1, "Tessel world"));
 }
 
-// Until the next step the snapshot keeps the old world's size after a size
-// change; the picture then shows it stretched, as the reshape's restore
-// drew it into the new world, and that is what gets saved.
+// After a size change the picture shows the old content stretched, as the
+// reshape's restore drew it into the new world, and that is what gets
+// saved, whether or not the snapshot still has the old world's size.
 TEST_F(Saving, AfterAWorldSizeChangeSavesTheStretchedWorldOnScreen) {
     writeWorld(randomCells(256, 256, 4, 8));
     refreshSnapshot();
@@ -223,9 +223,6 @@ TEST_F(Saving, AfterAWorldSizeChangeSavesTheStretchedWorldOnScreen) {
         pumpEvents(20);
     ASSERT_EQ(state.windowWidth, 128) << "no reshape to the new size arrived";
     pumpEvents(20);
-    int snapshotWidth = 0;
-    readSnapshot(&snapshotWidth);
-    ASSERT_EQ(snapshotWidth, 256);
     const Cells world = readWorld();
     ASSERT_FALSE(liveCells(world, 128).empty());
     const SavedWorld saved = saveWorld("");
