@@ -11,12 +11,15 @@ std::vector<unsigned char> readShownCells() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);  // rows of single bytes, no padding
     if (snapshotWidth == w && snapshotHeight == h) {
         glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, cells.data());
-    } else {
-        // The snapshot is still that of the world before a size change: the
-        // view draws it stretched, as the reshape's restore drew it into
-        // the world, and no step has run since. The world is the picture.
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, w, h, GL_ALPHA, GL_UNSIGNED_BYTE, cells.data());
+        return cells;
     }
+    // The snapshot is still that of the world before a size change, and the
+    // view draws it stretched. Once the restore has drawn it into the world
+    // the same way, and as no step has run since, the world is the picture;
+    // before that the world is cleared and holds nothing of it.
+    if (state.restorePending || state.reshapeAwaited)
+        return {};
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_ALPHA, GL_UNSIGNED_BYTE, cells.data());
     return cells;
 }

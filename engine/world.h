@@ -30,7 +30,8 @@ bool readCell(int x, int y);
 
 // The cells the picture shows, one byte each (non-zero alive), rows from
 // the bottom: the snapshot, not the newer generation in the back buffer.
-// One read-back; no GL state the step or the view uses changes.
+// One read-back; no GL state the step or the view uses changes. Empty
+// while a world size waits for the restore of the old world into the new.
 std::vector<unsigned char> readShownCells();
 
 // Adds `count` live cells at unseeded pseudo-random places; existing cells stay.

@@ -40,20 +40,27 @@ void report(const SavedWorld& saved) {
 }  // namespace
 
 SavedWorld saveWorld(const std::string& folder) {
+    // The picture shows the generation before the counter, as the overlay says.
+    const long long generation = (long long)state.generation - 1;
+    const std::string stem = patternStem() + "-" + std::to_string(generation);
     const std::vector<unsigned char> cells = readShownCells();
+    SavedWorld saved;
+    if (cells.empty()) {
+        saved.file.path = (folder.empty() ? "" : folder + "/") + stem + ".rle";
+        saved.file.problem = "the world is changing size; save again once the new size shows";
+        report(saved);
+        return saved;
+    }
     WorldRecord world;
     world.cells = cells.data();
     world.width = state.worldWidth;
     world.height = state.worldHeight;
-    // The picture shows the generation before the counter, as the overlay says.
-    world.generation = (long long)state.generation - 1;
+    world.generation = generation;
     world.wrapEdges = state.wrapEdges;
     world.name = patternName();
     world.rule = formatRule(state.rule);
-    SavedWorld saved;
     saved.cells = std::count_if(cells.begin(), cells.end(),
                                 [](unsigned char cell) { return cell != 0; });
-    const std::string stem = patternStem() + "-" + std::to_string(world.generation);
     saved.file = writeNewFile(folder, stem, ".rle", encodeRle(world));
     report(saved);
     return saved;

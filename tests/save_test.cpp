@@ -218,6 +218,13 @@ TEST_F(Saving, AfterAWorldSizeChangeSavesTheStretchedWorldOnScreen) {
     refreshSnapshot();
     onDisplay();
     onWorldSizeMenu(128);
+    // Until the reshape's restore the world is cleared while the picture
+    // shows the old one: a save then would lose it, so it waits.
+    const SavedWorld early = saveWorld("");
+    EXPECT_FALSE(early.file.written);
+    EXPECT_EQ(early.file.path, "tessel--1.rle");
+    EXPECT_EQ(early.file.problem, "the world is changing size; save again once the new size shows");
+    EXPECT_TRUE(namesIn(folder).empty());
     pumpEvents(50);
     for (int tries = 0; tries < 100 && state.windowWidth != 128; ++tries)
         pumpEvents(20);
