@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -18,10 +19,33 @@ struct Cell {
     int y;
 };
 
+constexpr bool operator==(Cell a, Cell b) {
+    return a.x == b.x && a.y == b.y;
+}
+constexpr bool operator!=(Cell a, Cell b) {
+    return !(a == b);
+}
+
+// Stands for "no cell": lies outside every world and is never the cell of a
+// real position.
+constexpr Cell noCell = {INT_MIN, INT_MIN};
+
 // A point in floating-point units (world units or window pixels).
 struct Point {
     float x;
     float y;
+};
+
+// Which generation the world in the back buffer holds, counted against
+// `generation` and the snapshot on screen.
+enum class WorldHolds {
+    counted,          // generation `generation`, as the snapshot shows it once
+                      // refreshed: cells just put in by "l" or a world size
+    nextGeneration,   // generation `generation`, one step after the snapshot on
+                      // screen: what every step leaves
+    shownGeneration,  // generation `generation` - 1, the one on screen: brought
+                      // back for an edit made while stopped, or emptied by "c";
+                      // the next step computes one generation more to catch up
 };
 
 // Every variable lives for the whole run. The start values here are the
@@ -53,6 +77,7 @@ struct ProgramState {
     std::int64_t rateBaseGeneration = 0;  // generation at the last rate reset
     std::int64_t rateBaseTime = 0;        // milliseconds of elapsedMilliseconds() at the last rate reset
     bool snapshotStale = false;   // the world was changed outside a step
+    WorldHolds worldHolds = WorldHolds::counted;  // the back buffer's generation
     bool restorePending = false;  // the window was reshaped; redraw the world from the snapshot
     bool firstReshape = true;     // the next reshape must not request a restore
     bool reshapeAwaited = false;  // a world size asked for a new window size; no step until it comes
@@ -61,8 +86,11 @@ struct ProgramState {
     int dragButtons = 0;          // gesture bits: 1 pan, 2 zoom, 1 and 2 rotate, 4 nothing
     int lastMouseX = 0;           // window pixels, y down: last pointer position seen
     int lastMouseY = 0;
-    int lastCellX = 0;            // cells: last cell reached by the drawing tools
-    int lastCellY = 0;
+    int lastCellX = 0;            // cells: last cell reached by the drawing tools,
+    int lastCellY = 0;            // noCell's coordinates while there is none
+    GLdouble perspectiveModelview[16] = {};   // the matrices and viewport the last
+    GLdouble perspectiveProjection[16] = {};  // perspective frame drew with, for
+    GLint perspectiveViewport[4] = {};        // picking on the tilted plane
     std::string patternPath;      // pattern file from the command line; empty for none
 };
 

@@ -143,7 +143,8 @@ static const StepPlan& planFor(const Rule& rule) {
     return plan;
 }
 
-void stepGeneration() {
+// The snapshot takes the world, the world the next generation.
+static void computeGeneration() {
     glReadBuffer(GL_BACK);
     glDrawBuffer(GL_BACK);
     stepArea = planStepArea(snapshotFitsWorld());
@@ -155,8 +156,18 @@ void stepGeneration() {
     else
         writePlannedGeneration(planFor(state.rule));
     noteStepTaken();
+}
+
+void stepGeneration() {
+    // The world holds the generation on screen: one generation uncounted
+    // brings it level with the counter, as after every step.
+    if (state.worldHolds == WorldHolds::shownGeneration)
+        computeGeneration();
+    computeGeneration();
     reportGlErrors("OpenGL error: ");
     state.generation += 1;
+    state.worldHolds = WorldHolds::nextGeneration;
+    state.snapshotStale = false;  // the snapshot has just taken the world
 }
 
 bool chooseRule(std::string_view text) {

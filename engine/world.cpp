@@ -14,6 +14,11 @@ void clearWorld() {
     state.generation = 0;
     state.rateBaseGeneration = 0;
     state.rateBaseTime = elapsedMilliseconds();
+    state.worldHolds = WorldHolds::counted;
+}
+
+bool insideWorld(Cell cell) {
+    return cell.x >= 0 && cell.x < state.worldWidth && cell.y >= 0 && cell.y < state.worldHeight;
 }
 
 static void useCellColor(bool alive) {
@@ -21,7 +26,7 @@ static void useCellColor(bool alive) {
 }
 
 void setCell(int x, int y, bool alive) {
-    if (x < 0 || x > state.worldWidth - 1 || y < 0 || y > state.worldHeight - 1)
+    if (!insideWorld({x, y}))
         return;
     glDrawBuffer(GL_BACK);
     useCellColor(alive);
@@ -49,15 +54,21 @@ void setLiveCells(const GLfloat* centres, int count) {
     }
 }
 
+// A line between pixel centres lights every pixel it crosses but its last
+// one, which GL leaves out so that joined lines meet without overlap; the
+// point writes that one.
 void drawStroke(int x0, int y0, int x1, int y1, bool alive) {
     useCellColor(alive);
     glDrawBuffer(GL_BACK);
     glBegin(GL_LINES);
-    glVertex2i(x0, y0);
-    glVertex2i(x1, y1);
+    glVertex2d(x0 + 0.5, y0 + 0.5);
+    glVertex2d(x1 + 0.5, y1 + 0.5);
     glEnd();
-    // A line between pixel corners may light the row below or the column left.
-    markCellsChanged(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
+    glBegin(GL_POINTS);
+    glVertex2d(x1 + 0.5, y1 + 0.5);
+    glEnd();
+    // The line and the point stay within the box of the two cells.
+    markCellsChanged(x0, y0, x1, y1);
 }
 
 bool readCell(int x, int y) {
@@ -98,10 +109,13 @@ void plantSeed(const Cell* cells, int length, int x0, int y0) {
     glPopMatrix();
 }
 
+// The picture moves on to the newest generation when the world held it.
 void refreshSnapshot() {
     glReadBuffer(GL_BACK);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 0, 0, state.worldWidth, state.worldHeight, 0);
     noteSnapshotRefreshed();
+    if (state.worldHolds == WorldHolds::nextGeneration)
+        state.worldHolds = WorldHolds::counted;
 }
 
 void restoreWorld() {
@@ -124,6 +138,18 @@ bool snapshotFitsWorld() {
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
     return width == state.worldWidth && height == state.worldHeight;
+}
+
+// A stale snapshot lacks an edit made while running, which waits in the
+// newest generation for the frame; bringing the snapshot back would lose it.
+void prepareEdit() {
+    if (state.running || state.snapshotStale || state.worldHolds != WorldHolds::nextGeneration)
+        return;
+    // Cells are copied exactly, whatever filter the view last set.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    restoreWorld();
+    state.worldHolds = WorldHolds::shownGeneration;
 }
 
 void drawWorldQuad(int dx, int dy) {

@@ -15,6 +15,9 @@
 // Empties the whole back buffer and resets the generation and the rate base.
 void clearWorld();
 
+// True for the cells of the world, false for every other position.
+bool insideWorld(Cell cell);
+
 // Writes one cell; cells outside the world are ignored.
 void setCell(int x, int y, bool alive);
 
@@ -22,7 +25,9 @@ void setCell(int x, int y, bool alive);
 // for each, inside the world.
 void setLiveCells(const GLfloat* centres, int count);
 
-// Writes a GL line of cells from (x0, y0) to (x1, y1); GL clips it.
+// Writes the cells a straight line crosses from cell (x0, y0) to cell
+// (x1, y1), both included: one GL line and one point, whatever its length.
+// GL clips it; pixels beside the world are written but never used.
 void drawStroke(int x0, int y0, int x1, int y1, bool alive);
 
 // Reads one cell back from the back buffer.
@@ -48,6 +53,12 @@ void refreshSnapshot();
 // differs from the snapshot's.
 void restoreWorld();
 
+// Call before an edit. While stopped after a step, brings the generation on
+// screen back from the snapshot into the back buffer, so that the edit
+// changes exactly what the user sees; the next step catches up. While
+// running, edits act on the newest generation and this does nothing.
+void prepareEdit();
+
 // One world-sized textured quad shifted by (dx, dy) cells, dead or wrapped
 // at the edges as wrapEdges says.
 void drawWorldQuad(int dx, int dy);
@@ -59,7 +70,10 @@ void drawBoxQuads(const std::vector<CellBox>& boxes, int dx, int dy);
 // Whether the snapshot has the world's size (not so after a size change).
 bool snapshotFitsWorld();
 
-// Computes one generation of state.rule by counting neighbours in the stencil.
+// Computes one generation of state.rule by counting neighbours in the
+// stencil: the snapshot takes the world, the back buffer the next
+// generation. After prepareEdit it computes one more first, so that the
+// picture moves on by one generation.
 void stepGeneration();
 
 // Puts the rule that `text` names (readRule's notations) in force from the

@@ -36,14 +36,17 @@ static void toggleRunning() {
 }
 
 // The edits mark the snapshot stale so that a stopped simulation shows
-// them in the next frame.
+// them in the next frame. The empty world counts as generation 0, the one
+// the overlay names, so the next step catches up as after an edit.
 static void clearCells() {
     clearWorld();
     state.generation = 1;
+    state.worldHolds = WorldHolds::shownGeneration;
     state.snapshotStale = true;
 }
 
 static void scatterRandomCells() {
+    prepareEdit();
     scatterCells(10000);
     state.snapshotStale = true;
 }

@@ -6,6 +6,7 @@
 
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -14,6 +15,15 @@ constexpr int moveTool = 0;
 constexpr int drawTool = 1;
 constexpr int eraseTool = 2;
 constexpr int toggleTool = 3;
+
+// freeglut reports a wheel notch as a press and a release of button 3
+// (up) or 4 (down), the sideways wheel as 5 and 6, side buttons from 7 up.
+constexpr int rightButton = 2;
+constexpr int wheelUpButton = 3;
+constexpr int wheelDownButton = 4;
+
+// Each notch takes the perspective camera this much nearer or farther.
+constexpr float cameraStep = 1.25f;
 
 constexpr int panBit = 1;
 constexpr int zoomBit = 2;
@@ -27,9 +37,6 @@ int gestureBits(int button) {
         return zoomBit;
     if (modifiers == GLUT_ACTIVE_CTRL)
         return rotateBits;
-    // Buttons beyond what an int can hold as a bit select no gesture.
-    if (button < 0 || button > 30)
-        return 0;
     return 1 << button;
 }
 
@@ -72,22 +79,52 @@ void moveView(float dx, float dy) {
         panWithPointer(dx, dy);
 }
 
+// Up enlarges: the flat view by the step of "+" and "-" with the cell under
+// the pointer kept in place, never below zoom 1; the perspective view by
+// bringing the camera nearer.
+void turnWheel(bool up, int x, int y) {
+    if (state.perspective)
+        state.cameraZ = up ? state.cameraZ / cameraStep : state.cameraZ * cameraStep;
+    else
+        zoomAbout(up ? state.zoom + 1.0f : std::max(state.zoom - 1.0f, 1.0f), x, y);
+    glutPostRedisplay();
+}
+
+Cell lastCell() {
+    return {state.lastCellX, state.lastCellY};
+}
+
+void setLastCell(Cell cell) {
+    state.lastCellX = cell.x;
+    state.lastCellY = cell.y;
+}
+
 }  // namespace
 
 void onMouse(int button, int buttonState, int x, int y) {
+    if (button == wheelUpButton || button == wheelDownButton) {
+        if (buttonState == GLUT_DOWN)
+            turnWheel(button == wheelUpButton, x, y);
+        return;
+    }
+    // The sideways wheel and side buttons neither edit nor end a gesture.
+    if (button < 0 || button > rightButton)
+        return;
     state.lastMouseX = x;
     state.lastMouseY = y;
     if (buttonState == GLUT_DOWN) {
         state.dragButtons |= gestureBits(button);
-        if (drawingTool()) {
-            const Cell cell = windowToCell(x, y);
-            state.lastCellX = cell.x;
-            state.lastCellY = cell.y;
-            applyTool(x, y);
-        }
+        if (drawingTool())
+            startTool(x, y);
     } else {
         state.dragButtons = 0;  // the first release ends the whole gesture
     }
+}
+
+void startTool(int x, int y) {
+    const Cell cell = windowToCell(x, y);
+    setLastCell(insideWorld(cell) ? cell : noCell);
+    applyTool(x, y);
 }
 
 void onMotion(int x, int y) {
@@ -106,21 +143,43 @@ void onMotion(int x, int y) {
     state.lastMouseY = y;
 }
 
+// Draw and Erase join the successive cells under the pointer, so a fast
+// stroke leaves no gaps. Without a last cell the stroke starts on the first
+// cell of the world the pointer reaches; where no cell is drawn under the
+// pointer it breaks off. Strokes may run on beside the world: GL clips them.
+static bool extendStroke(Cell cell) {
+    const Cell last = lastCell();
+    if (cell == last)
+        return false;  // still in the last cell: nothing to write
+    if (last == noCell && !insideWorld(cell))
+        return false;
+    setLastCell(cell);
+    if (cell == noCell)
+        return false;
+    prepareEdit();
+    const Cell from = last == noCell ? cell : last;
+    drawStroke(from.x, from.y, cell.x, cell.y, state.toolMode == drawTool);
+    return true;
+}
+
+static bool toggleCell(Cell cell) {
+    if (!insideWorld(cell))
+        return false;
+    prepareEdit();
+    setCell(cell.x, cell.y, !readCell(cell.x, cell.y));
+    setLastCell(cell);
+    return true;
+}
+
 void applyTool(int x, int y) {
     const Cell cell = windowToCell(x, y);
-    if (state.toolMode == drawTool || state.toolMode == eraseTool) {
-        // Still in the last cell: nothing to write.
-        if (cell.x == state.lastCellX && cell.y == state.lastCellY)
-            return;
-        // Joins the successive cells, so a fast stroke leaves no gaps.
-        drawStroke(state.lastCellX, state.lastCellY, cell.x, cell.y,
-                   state.toolMode == drawTool);
-    } else if (state.toolMode == toggleTool) {
-        // setCell ignores cells outside the world.
-        setCell(cell.x, cell.y, !readCell(cell.x, cell.y));
-    }
+    bool written = false;
+    if (state.toolMode == drawTool || state.toolMode == eraseTool)
+        written = extendStroke(cell);
+    else if (state.toolMode == toggleTool)
+        written = toggleCell(cell);
+    if (!written)
+        return;
     state.snapshotStale = true;
     glutPostRedisplay();
-    state.lastCellX = cell.x;
-    state.lastCellY = cell.y;
 }

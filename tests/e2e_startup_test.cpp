@@ -23,40 +23,15 @@ void expectSeedPicture(const WindowPicture& picture, int zoom, std::pair<int, in
     expectCellsPicture(picture, shifted(rPentomino, origin.first, origin.second), zoom);
 }
 
-// The border lines lie on pixel boundaries along the window's edges; GL
-// puts either of the two lines of each axis inside the window (llvmpipe:
-// the right and top ones, the top row being off the screen). Some edge
-// must be grey all along its visible length.
-void expectBorderAlongAnEdge(const WindowPicture& picture) {
-    const int w = picture.width, h = picture.height;
-    struct Edge {
-        int x0, y0, dx, dy, length;
-    };
-    const Edge edges[] = {
-        {0, 0, 1, 0, w}, {0, h - 1, 1, 0, w}, {0, 0, 0, 1, h}, {w - 1, 0, 0, 1, h}};
-    int greyEdges = 0;
-    for (const Edge& edge : edges) {
-        int known = 0, grey = 0;
-        for (int i = 0; i < edge.length; ++i) {
-            const std::uint32_t pixel =
-                pixelAt(picture, edge.x0 + i * edge.dx, edge.y0 + i * edge.dy);
-            known += isKnown(pixel);
-            grey += isGrey(pixel);
-        }
-        greyEdges += known > 0 && grey == known;
-    }
-    EXPECT_GT(greyEdges, 0) << "no window edge shows the grey border";
-}
-
 TEST_F(EndToEndStartup, DefaultWindowShowsTheSeedAtTheCentreAtZoomTwo) {
     launch({});
     const WindowSize size = windowSize(display, window);
     EXPECT_EQ(size.width, 512);
     EXPECT_EQ(size.height, 512);
     const WindowPicture picture = waitForFirstFrame(display, window);
-    // The 256 x 256 world at zoom 2 fills the window; the seed sits at (128, 128).
+    // The 256 x 256 world at zoom 2 fills the window, with its border just
+    // outside; the seed sits at (128, 128).
     expectSeedPicture(picture, 2, {128, 128});
-    expectBorderAlongAnEdge(picture);
     EXPECT_EQ(readStderr(program), "");
     EXPECT_TRUE(isRunning(program));
 }
@@ -68,7 +43,6 @@ TEST_F(EndToEndStartup, SizeOptionGivesWindowAndWorldOfThatSizeAtZoomOne) {
     EXPECT_EQ(size.height, 50);
     const WindowPicture picture = waitForFirstFrame(display, window);
     expectSeedPicture(picture, 1, {50, 25});
-    expectBorderAlongAnEdge(picture);
     EXPECT_EQ(readStderr(program), "");
     EXPECT_TRUE(isRunning(program));
 }

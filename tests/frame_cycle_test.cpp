@@ -41,7 +41,10 @@ TEST_F(Frame, RunningFrameStepsOnceAndShowsTheGenerationBefore) {
     EXPECT_EQ(state.generation, 1);
     EXPECT_EQ(readSnapshot(), start);
     EXPECT_EQ(readWorld(), stepReference(start, 256, 256, false));
-    EXPECT_TRUE(state.snapshotStale);  // left for the first frame after stopping
+    // The step took the edit into the snapshot: nothing is left for the
+    // first frame after stopping to refresh, which would show the newest
+    // generation under the number of the one before.
+    EXPECT_FALSE(state.snapshotStale);
     onDisplay();
     EXPECT_EQ(state.generation, 2);
     EXPECT_EQ(readWorld(), start);

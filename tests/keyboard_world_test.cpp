@@ -57,6 +57,12 @@ std::string overlayText(int number) {
     return "gen: " + std::to_string(number) + "  fps: 0.00";
 }
 
+// One frame as the idle callback asks for it while running.
+void runIdleFrame() {
+    onIdle();
+    pumpEvents();
+}
+
 // A few cells away from the world's edges.
 Cells someCells() {
     return cellsFromText(256, 256, 60, 70, {"**.*", "*..*", ".***"});
@@ -202,26 +208,24 @@ TEST_F(EditKeys, OverlayReadsZeroAfterC) {
     expectOverlay(overlayText(1));
 }
 
-// An edit made while running is still pending when space stops: the frame
-// after the step shows the newest generation.
-TEST_F(EditKeys, EditWhileRunningShowsTheNewestGenerationAfterSpace) {
+// An edit made while running acts on the newest generation, and the step
+// that stops with space takes it into the picture under its own number.
+// The frame after it used to refresh the snapshot once more and show the
+// generation after that one under the same number.
+TEST_F(EditKeys, EditWhileRunningIsShownByTheStepThatStops) {
     writeWorld(someCells());
     press('g');
+    runIdleFrame();
+    ASSERT_EQ(state.generation, 1);
     std::srand(1);
     press('z');
     const Cells edited = readWorld();
     press(' ');
     EXPECT_FALSE(state.running);
     onDisplay();
-    const Cells stepped = stepReference(edited, 256, 256, false);
-    EXPECT_EQ(readWorld(), stepped);
-    EXPECT_EQ(readSnapshot(), stepped);
-}
-
-// One frame as the idle callback asks for it while running.
-void runIdleFrame() {
-    onIdle();
-    pumpEvents();
+    EXPECT_EQ(readSnapshot(), edited);
+    EXPECT_EQ(readWorld(), stepReference(edited, 256, 256, false));
+    expectOverlay(overlayText(1));
 }
 
 // freeglut's glutMainLoopEvent never calls the idle callback, so these

@@ -1,18 +1,23 @@
-// The drawing tools on the real window: where they write, what they join,
-// and when they write nothing. The press is stood in for by choosing the
-// last cell by hand (a real press asks GLUT for the modifiers, which only
-// an input callback can; the end-to-end tests press for real).
+// The drawing tools on the real window: exactly which cells they write, in
+// every view, and when they write nothing. A press goes through startTool,
+// the part of the mouse callback that a real press runs with a drawing tool
+// (the callback itself asks GLUT for the modifiers, which only an input
+// callback can; the end-to-end tests press for real).
 #include "app/shell.h"
 #include "engine/world.h"
+#include "input/keyboard.h"
 #include "input/mouse.h"
 #include "tests/support/glfixture.h"
+#include "tests/support/strokecells.h"
 #include "view/view.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <string>
+#include <tuple>
 
 namespace {
 
+constexpr int moveTool = 0;
 constexpr int drawTool = 1;
 constexpr int eraseTool = 2;
 constexpr int toggleTool = 3;
@@ -23,11 +28,14 @@ struct Pointer {
 };
 
 // The pointer over the middle of where the view draws `cell`, found in the
-// picture of a world holding only that cell; the world is put back after.
+// picture of a world holding only that cell. The world is put back, the
+// snapshot refreshed from it: find the pointers before setting up a
+// generation.
 Pointer pointerOverCell(Cell cell) {
     const Cells kept = readWorld();
-    clearWorld();
-    setCell(cell.x, cell.y, true);
+    Cells lone(kept.size(), 0);
+    lone[size_t(cell.y) * state.worldWidth + cell.x] = 1;
+    writeWorld(lone);
     refreshSnapshot();
     drawView();
     int count = 0;
@@ -41,53 +49,8 @@ Pointer pointerOverCell(Cell cell) {
     return {int(std::lround(centre.x)), state.windowHeight - 1 - glY};
 }
 
-void chooseLastCell(Cell cell) {
-    state.lastCellX = cell.x;
-    state.lastCellY = cell.y;
-}
-
-// Applies `tool` under `pointer` as a drag whose last cell was `last`.
-void applyToolFrom(int tool, Cell last, Pointer pointer) {
-    state.toolMode = tool;
-    chooseLastCell(last);
-    applyTool(pointer.x, pointer.y);
-}
-
 Cell lastCell() {
     return {state.lastCellX, state.lastCellY};
-}
-
-bool touches(Cell a, Cell b) {
-    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
-}
-
-// Every live cell can be reached from every other through touching cells.
-bool connected(const std::vector<Cell>& cells) {
-    if (cells.empty())
-        return false;
-    std::vector<bool> reached(cells.size(), false);
-    std::vector<size_t> open = {0};
-    reached[0] = true;
-    while (!open.empty()) {
-        const size_t i = open.back();
-        open.pop_back();
-        for (size_t j = 0; j < cells.size(); ++j)
-            if (!reached[j] && touches(cells[i], cells[j])) {
-                reached[j] = true;
-                open.push_back(j);
-            }
-    }
-    for (bool r : reached)
-        if (!r)
-            return false;
-    return true;
-}
-
-bool nextTo(const std::vector<Cell>& cells, Cell cell) {
-    for (const Cell& c : cells)
-        if (touches(c, cell))
-            return true;
-    return false;
 }
 
 // A view of the world: zoom, rotation and a pan in window pixels.
@@ -99,12 +62,9 @@ struct View {
     float panY;
 };
 
-const View views[] = {
-    {"default", 2.0f, 0.0f, 0.0f, 0.0f},
-    {"zoomed and turned", 5.0f, 30.0f, 0.0f, 0.0f},
-    {"turned back and panned", 3.0f, -120.0f, 40.0f, -25.0f},
-    {"upside down", 4.0f, 180.0f, -10.0f, 30.0f},
-};
+void PrintTo(const View& view, std::ostream* out) {
+    *out << view.name;
+}
 
 // Sets the view and draws one orthographic frame, which fixes the pivot.
 void useView(const View& view) {
@@ -115,84 +75,197 @@ void useView(const View& view) {
     onDisplay();
 }
 
+// The cells in which two worlds differ.
+std::set<CellSpot> changedCells(const Cells& before, const Cells& after) {
+    std::set<CellSpot> changed;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i] != after[i])
+            changed.insert({int(i % state.worldWidth), int(i / state.worldWidth)});
+    return changed;
+}
+
+// A stroke through successive cells under the pointer.
+struct StrokeCase {
+    const char* name;
+    std::vector<CellSpot> path;
+};
+
+void PrintTo(const StrokeCase& stroke, std::ostream* out) {
+    *out << stroke.name;
+}
+
+// Every segment is free of ties (see segmentCells). Row 120 at zoom 1 is
+// where a corner-to-corner line used to fill the row above; two
+// neighbouring cells used to leave one.
+const StrokeCase strokes[] = {
+    {"Right", {{100, 120}, {109, 120}}},
+    {"Left", {{140, 130}, {131, 130}}},
+    {"Up", {{120, 100}, {120, 111}}},
+    {"Down", {{125, 140}, {125, 133}}},
+    {"DiagonalUpRight", {{100, 100}, {108, 108}}},
+    {"DiagonalDownRight", {{100, 140}, {107, 133}}},
+    {"DiagonalUpLeft", {{150, 100}, {141, 109}}},
+    {"NeighbourToTheRight", {{128, 128}, {129, 128}}},
+    {"Oblique", {{110, 110}, {125, 118}}},
+    {"FastWithLargeJumps",
+     {{100, 100}, {101, 100}, {140, 107}, {141, 150}, {96, 141}, {151, 96}}},
+};
+
+const View strokeViews[] = {
+    {"Zoom1", 1.0f, 0.0f, 0.0f, 0.0f},
+    {"Zoom2", 2.0f, 0.0f, 0.0f, 0.0f},
+    {"Zoom1Turned90", 1.0f, 90.0f, 0.0f, 0.0f},
+    {"Zoom2Turned90", 2.0f, 90.0f, 0.0f, 0.0f},
+};
+
+class Strokes : public GlTest,
+                public ::testing::WithParamInterface<std::tuple<View, StrokeCase>> {};
+
+// Draw lights exactly the cells of the path, the first and the last
+// included; Erase clears exactly those of a full world.
+TEST_P(Strokes, WriteExactlyTheCellsUnderThePath) {
+    const View& view = std::get<0>(GetParam());
+    const StrokeCase& stroke = std::get<1>(GetParam());
+    const std::set<CellSpot> expected = pathCells(stroke.path);
+    for (int tool : {drawTool, eraseTool}) {
+        SCOPED_TRACE(tool == drawTool ? "Draw" : "Erase");
+        resetProgram();
+        useView(view);
+        std::vector<Pointer> pointers;
+        for (const CellSpot& cell : stroke.path)
+            pointers.push_back(pointerOverCell({cell.first, cell.second}));
+        const Cells before(size_t(256) * 256, tool == drawTool ? 0 : 1);
+        writeWorld(before);
+        state.toolMode = tool;
+        startTool(pointers[0].x, pointers[0].y);
+        for (size_t i = 1; i < pointers.size(); ++i)
+            onMotion(pointers[i].x, pointers[i].y);
+        EXPECT_EQ(changedCells(before, readWorld()), expected);
+        EXPECT_EQ(lastCell(), (Cell{stroke.path.back().first, stroke.path.back().second}));
+        EXPECT_TRUE(state.snapshotStale);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Strokes, ::testing::Combine(::testing::ValuesIn(strokeViews), ::testing::ValuesIn(strokes)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
 using MouseTools = GlTest;
 
-TEST_F(MouseTools, DrawAndEraseWriteNothingWhileInTheLastCell) {
+TEST_F(MouseTools, APressWithoutMovingWritesNothing) {
     for (int tool : {drawTool, eraseTool}) {
         SCOPED_TRACE(tool);
         resetProgram();
         onDisplay();
         const Cell cell = {40, 70};
+        const Pointer pointer = pointerOverCell(cell);
         setCell(cell.x, cell.y, true);  // Erase would clear it, Draw keeps it
         setCell(41, 70, true);
         const Cells before = readWorld();
-        const Pointer pointer = pointerOverCell(cell);
-        applyToolFrom(tool, cell, pointer);
+        state.toolMode = tool;
+        startTool(pointer.x, pointer.y);
+        onMotion(pointer.x, pointer.y);
         EXPECT_EQ(readWorld(), before);
         EXPECT_FALSE(state.snapshotStale);
         EXPECT_EQ(lastCell(), cell);
     }
 }
 
-TEST_F(MouseTools, DrawJoinsTheLastCellToTheCellUnderThePointer) {
-    onDisplay();
-    const Cell from = {10, 20};
-    const Cell to = {30, 25};
-    const Pointer pointer = pointerOverCell(to);
-    applyToolFrom(drawTool, from, pointer);
-    const std::vector<Cell> live = liveCells(readWorld(), state.worldWidth);
-    EXPECT_TRUE(connected(live));
-    EXPECT_GE(live.size(), 20u);
-    EXPECT_TRUE(nextTo(live, from));
-    EXPECT_TRUE(nextTo(live, to));
-    for (const Cell& cell : live) {
-        EXPECT_GE(cell.x, from.x - 1) << cell;
-        EXPECT_LE(cell.x, to.x + 1) << cell;
-        EXPECT_GE(cell.y, from.y - 1) << cell;
-        EXPECT_LE(cell.y, to.y + 1) << cell;
+// A press where the pointer is over no cell of the world starts no stroke:
+// the first motion onto a cell of the world starts it there. Today's fault:
+// a press at zoom 0, then "r", drew a diagonal from the world's corner.
+TEST_F(MouseTools, APressOverNoCellStartsTheStrokeAtTheFirstCellReached) {
+    struct Case {
+        const char* name;
+        float zoom;
+        Pointer press;
+    };
+    const Case cases[] = {
+        {"at zoom 0, then r", 0.0f, {300, 200}},
+        {"beside the world", 1.0f, {20, 30}},
+    };
+    const Cell first = {90, 100};
+    const Cell second = {97, 104};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProgram();
+        state.zoom = c.zoom;
+        onDisplay();
+        state.toolMode = drawTool;
+        startTool(c.press.x, c.press.y);
+        EXPECT_EQ(lastCell(), noCell);
+        onMotion(c.press.x + 5, c.press.y + 3);  // still over no cell of the world
+        onKey('r', 0, 0);
+        onDisplay();
+        const Pointer overFirst = pointerOverCell(first);
+        const Pointer overSecond = pointerOverCell(second);
+        EXPECT_TRUE(liveCells(readWorld(), 256).empty());
+        onMotion(overFirst.x, overFirst.y);
+        EXPECT_EQ(liveCells(readWorld(), 256), std::vector<Cell>{first});
+        onMotion(overSecond.x, overSecond.y);
+        EXPECT_EQ(changedCells(Cells(256 * 256, 0), readWorld()),
+                  pathCells({{first.x, first.y}, {second.x, second.y}}));
     }
-    EXPECT_TRUE(state.snapshotStale);
-    EXPECT_EQ(lastCell(), to);
 }
 
-TEST_F(MouseTools, EraseClearsTheCellsDrawWouldLight) {
+// Where no cell is drawn under the pointer the stroke breaks off, and goes
+// on from the next cell of the world reached.
+TEST_F(MouseTools, AStrokeBreaksOffWhereNoCellIsDrawn) {
     onDisplay();
-    const Cell from = {12, 40};
-    const Cell to = {44, 31};
-    const Pointer pointer = pointerOverCell(to);
-    applyToolFrom(drawTool, from, pointer);
-    const Cells stroke = readWorld();
-
-    Cells full(stroke.size(), 1);
-    writeWorld(full);
-    applyToolFrom(eraseTool, from, pointer);
-    const Cells erased = readWorld();
-    for (size_t i = 0; i < full.size(); ++i)
-        ASSERT_EQ(erased[i], !stroke[i]) << "cell " << i % 256 << ", " << i / 256;
-}
-
-TEST_F(MouseTools, DragsJoinEverySuccessiveCellEvenWithLargeJumps) {
-    onDisplay();
-    const Cell path[] = {{20, 20}, {21, 20}, {60, 22}, {61, 90}, {10, 130}, {200, 5}};
+    const Pointer a = pointerOverCell({100, 100});
+    const Pointer b = pointerOverCell({104, 100});
+    const Pointer c = pointerOverCell({120, 130});
+    const Pointer d = pointerOverCell({123, 130});
     state.toolMode = drawTool;
-    chooseLastCell(path[0]);
-    for (const Cell& cell : path) {
-        const Pointer pointer = pointerOverCell(cell);
-        onMotion(pointer.x, pointer.y);
-        EXPECT_EQ(lastCell(), cell);
-        EXPECT_EQ(state.lastMouseX, pointer.x);
-        EXPECT_EQ(state.lastMouseY, pointer.y);
-    }
-    const std::vector<Cell> live = liveCells(readWorld(), state.worldWidth);
-    EXPECT_TRUE(connected(live));
-    for (const Cell& cell : path)
-        EXPECT_TRUE(nextTo(live, cell)) << cell;
+    startTool(a.x, a.y);
+    onMotion(b.x, b.y);
+    state.zoom = 0.0f;  // as a Move drag in another tool could leave it
+    onMotion(c.x, c.y);
+    EXPECT_EQ(lastCell(), noCell);
+    state.zoom = 2.0f;
+    onMotion(c.x, c.y);
+    onMotion(d.x, d.y);
+    std::set<CellSpot> expected = pathCells({{100, 100}, {104, 100}});
+    for (const CellSpot& cell : pathCells({{120, 130}, {123, 130}}))
+        expected.insert(cell);
+    EXPECT_EQ(changedCells(Cells(256 * 256, 0), readWorld()), expected);
 }
+
+// Strokes that leave the world write its cells up to the edge and go on
+// when the pointer comes back.
+TEST_F(MouseTools, StrokesRunOnBesideTheWorld) {
+    resetProgram(100, 60);
+    onDisplay();  // zoom 2: the world covers pixels 156..355 and 196..315
+    const Pointer inside = pointerOverCell({95, 30});
+    const Pointer back = pointerOverCell({97, 21});
+    const Pointer outside = {inside.x + 14, inside.y};  // cell (102, 30)
+    state.toolMode = drawTool;
+    startTool(inside.x, inside.y);
+    onMotion(outside.x, outside.y);
+    EXPECT_EQ(lastCell(), (Cell{102, 30}));
+    onMotion(back.x, back.y);
+    std::set<CellSpot> expected;
+    for (const CellSpot& cell : pathCells({{95, 30}, {102, 30}, {97, 21}}))
+        if (cell.first < 100)
+            expected.insert(cell);
+    EXPECT_EQ(changedCells(Cells(100 * 60, 0), readWorld()), expected);
+}
+
+const View toggleViews[] = {
+    {"default", 2.0f, 0.0f, 0.0f, 0.0f},
+    {"zoomed and turned", 5.0f, 30.0f, 0.0f, 0.0f},
+    {"turned back and panned", 3.0f, -120.0f, 40.0f, -25.0f},
+    {"upside down", 4.0f, 180.0f, -10.0f, 30.0f},
+    {"below zoom 0", -3.0f, 0.0f, 0.0f, 0.0f},
+    {"below zoom 0 and turned", -2.5f, 60.0f, 15.0f, 5.0f},
+};
 
 TEST_F(MouseTools, ToggleFlipsTheCellUnderThePointerInAnyView) {
     // Near the middle, so that every view below shows them.
     const Cell cells[] = {{128, 128}, {110, 140}, {150, 115}};
-    for (const View& view : views) {
+    for (const View& view : toggleViews) {
         for (const Cell& cell : cells) {
             SCOPED_TRACE(::testing::Message() << view.name << " " << cell);
             resetProgram();
@@ -209,7 +282,7 @@ TEST_F(MouseTools, ToggleFlipsTheCellUnderThePointerInAnyView) {
     }
 }
 
-TEST_F(MouseTools, ToggleOutsideTheWorldChangesNothing) {
+TEST_F(MouseTools, ToggleBesideTheWorldChangesNothing) {
     // A 100 x 60 world in the middle of the 512 x 512 window at zoom 2.
     resetProgram(100, 60, 512, 512);
     onDisplay();
@@ -217,54 +290,85 @@ TEST_F(MouseTools, ToggleOutsideTheWorldChangesNothing) {
     setCell(99, 59, true);
     // The whole back buffer, so that nothing written beside the world escapes.
     const Cells before = readBackBuffer();
-    const Pointer outside[] = {{10, 10}, {500, 500}, {505, 256}, {256, 8}, {150, 255}, {362, 256}};
+    // Among them the pixels just left of and below the world, whose
+    // positions lie between -1 and 0.
+    const Pointer outside[] = {{10, 10},  {500, 500}, {505, 256}, {256, 8},
+                               {150, 255}, {362, 256}, {155, 300}, {200, 316}};
     state.toolMode = toggleTool;
     for (const Pointer& pointer : outside) {
         SCOPED_TRACE(::testing::Message() << pointer.x << ", " << pointer.y);
         applyTool(pointer.x, pointer.y);
         EXPECT_EQ(readBackBuffer(), before);
+        EXPECT_FALSE(state.snapshotStale);
     }
 }
 
-TEST_F(MouseTools, PerspectiveToolsActWhereTheOrthographicMappingPutsThePointer) {
-    const View view = {"zoomed, turned and panned", 4.0f, 30.0f, 30.0f, -20.0f};
-    useView(view);
-    const Cell cell = {90, 150};
-    const Cell further = {120, 140};
-    const Pointer pointer = pointerOverCell(cell);
-    const Pointer furtherPointer = pointerOverCell(further);
+// The tilted plane in a 64 x 64 world, near enough for cells of several
+// pixels.
+void useTiltedView() {
+    resetProgram(64, 64);
     state.perspective = true;
     state.tilt = -40.0f;
-    onDisplay();  // a perspective frame leaves the pivot alone
+    state.rotation = 30.0f;
+    state.cameraZ = -70.0f;
+    onDisplay();
+}
+
+TEST_F(MouseTools, PerspectiveToolsActOnTheCellOfTheTiltedPlaneUnderThePointer) {
+    useTiltedView();
+    const Cell cell = {30, 40};
+    const Cell further = {37, 34};
+    const Pointer pointer = pointerOverCell(cell);
+    const Pointer furtherPointer = pointerOverCell(further);
 
     state.toolMode = toggleTool;
     applyTool(pointer.x, pointer.y);
-    EXPECT_EQ(liveCells(readWorld(), state.worldWidth), std::vector<Cell>{cell});
+    EXPECT_EQ(liveCells(readWorld(), 64), std::vector<Cell>{cell});
 
+    writeWorld(Cells(64 * 64, 0));
     state.toolMode = drawTool;
+    startTool(pointer.x, pointer.y);
     onMotion(furtherPointer.x, furtherPointer.y);
-    const std::vector<Cell> live = liveCells(readWorld(), state.worldWidth);
-    EXPECT_TRUE(connected(live));
-    EXPECT_TRUE(nextTo(live, further));
+    EXPECT_EQ(changedCells(Cells(64 * 64, 0), readWorld()),
+              pathCells({{cell.x, cell.y}, {further.x, further.y}}));
     EXPECT_EQ(lastCell(), further);
+}
+
+TEST_F(MouseTools, PerspectiveToolsAboveTheHorizonWriteNothing) {
+    useTiltedView();
+    state.tilt = -75.0f;  // the horizon runs across the window
+    onDisplay();
+    const Cells before = readBackBuffer();
+    state.toolMode = toggleTool;
+    applyTool(256, 10);
+    state.toolMode = drawTool;
+    startTool(256, 10);
+    onMotion(300, 5);
+    EXPECT_EQ(readBackBuffer(), before);
+    EXPECT_EQ(lastCell(), noCell);
 }
 
 TEST_F(MouseTools, MoveModeAndUnknownToolsWriteNoCells) {
     onDisplay();
+    const Pointer pointer = pointerOverCell({50, 50});
     setCell(50, 50, true);
     const Cells before = readWorld();
-    const Pointer pointer = pointerOverCell({50, 50});
-    for (int tool : {0, 4, -1}) {
+    for (int tool : {moveTool, 4, -1}) {
         SCOPED_TRACE(tool);
-        applyToolFrom(tool, {10, 10}, pointer);
+        state.toolMode = tool;
+        state.lastCellX = 10;
+        state.lastCellY = 10;
+        applyTool(pointer.x, pointer.y);
         EXPECT_EQ(readWorld(), before);
+        EXPECT_FALSE(state.snapshotStale);
     }
 }
 
 TEST_F(MouseTools, ToggleMotionWritesNothing) {
     onDisplay();
     state.toolMode = toggleTool;
-    chooseLastCell({10, 10});
+    state.lastCellX = 10;
+    state.lastCellY = 10;
     const Pointer pointer = pointerOverCell({80, 80});
     onMotion(pointer.x, pointer.y);
     EXPECT_TRUE(liveCells(readWorld(), state.worldWidth).empty());

@@ -45,12 +45,12 @@ TEST_P(Picking, CellUnderAPixelIsTheCellDrawnThere) {
         for (int x = 0; x < picture.width; ++x) {
             // Pointer rows count from the top.
             const Cell cell = windowToCell(x, state.windowHeight - 1 - y);
-            // Truncation toward zero also maps the band of positions just
-            // left of and below the world into column and row 0: skip them.
-            if (cell.x <= 0 || cell.x >= 64 || cell.y <= 0 || cell.y >= 48 || picture.isGrey(x, y))
+            if (picture.isGrey(x, y))
                 continue;
-            ++checked;
-            mismatches += picture.isGreen(x, y) != (world[cell.y * 64 + cell.x] != 0);
+            // Beside the world nothing is drawn, and nothing picked.
+            const bool alive = insideWorld(cell) && world[cell.y * 64 + cell.x] != 0;
+            checked += insideWorld(cell);
+            mismatches += picture.isGreen(x, y) != alive;
         }
     EXPECT_GT(checked, 64 * 48 * c.zoom * c.zoom / 2);
     EXPECT_LE(mismatches, c.allowedMismatches) << "of " << checked << " pixels";
@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase{"Zoom3Rotated90Panned", 3.0f, 90.0f, -3.0f, 4.0f, 0},
                       ViewCase{"Zoom1_6", 1.6f, 0.0f, 0.0f, 0.0f, 0},
                       ViewCase{"Zoom4Rotated180", 4.0f, 180.0f, 0.0f, 0.0f, 0},
+                      ViewCase{"BelowZoom0", -2.0f, 0.0f, 0.0f, 0.0f, 0},
+                      ViewCase{"BelowZoom0Panned", -3.0f, 0.0f, 6.0f, -4.0f, 0},
+                      ViewCase{"BelowZoom0Rotated90", -1.0f, 90.0f, 0.0f, 0.0f, 0},
                       ViewCase{"Zoom5Rotated30", 5.0f, 30.0f, 2.0f, 1.0f, 60},
                       ViewCase{"Zoom3Rotated45Panned", 3.0f, 45.0f, 5.0f, 5.0f, 60}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -85,15 +88,17 @@ TEST_F(PickingEdge, ZoomOneWithoutRotationSubtractsTheOffset) {
     EXPECT_EQ(windowToCell(384, 511 - 384), (Cell{256, 256}));  // just outside
 }
 
-TEST_F(PickingEdge, RotationAboutTheWindowCentreKeepsTheCentreCell) {
+// The window centre is the corner shared by four pixels: a quarter turn
+// about it brings the cell of the pixel above and right of it, (128, 128),
+// to the pixel above and left.
+TEST_F(PickingEdge, RotationTurnsAboutTheWindowCentre) {
     state.zoom = 1.0f;
     onDisplay();
-    const Cell before = windowToCell(256, 255);
+    EXPECT_EQ(windowToCell(256, 255), (Cell{128, 128}));
     state.rotation = 90.0f;
     onDisplay();
-    const Cell after = windowToCell(256, 255);
-    EXPECT_NEAR(after.x, before.x, 1);
-    EXPECT_NEAR(after.y, before.y, 1);
+    EXPECT_EQ(windowToCell(255, 255), (Cell{128, 128}));
+    EXPECT_EQ(windowToCell(256, 255), (Cell{128, 127}));
 }
 
 struct UndefinedCase {
@@ -103,11 +108,12 @@ struct UndefinedCase {
     float rotation;
 };
 
-TEST_F(PickingEdge, UndefinedPositionsGiveACellOutsideTheWorld) {
+// Zoom 0 and positions that aren't finite or beyond int give no cell.
+TEST_F(PickingEdge, UndefinedPositionsGiveNoCell) {
     const float infinity = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const UndefinedCase cases[] = {
-        {"zero zoom", 0.0f, 0.0f, 0.0f},         {"negative zoom", -2.0f, 0.0f, 0.0f},
+        {"zero zoom", 0.0f, 0.0f, 0.0f},         {"negative zero zoom", -0.0f, 0.0f, 0.0f},
         {"NaN zoom", nan, 0.0f, 0.0f},           {"infinite offset", 2.0f, infinity, 0.0f},
         {"NaN offset", 2.0f, nan, 0.0f},         {"offset beyond int", 1e-30f, 0.0f, 0.0f},
         {"infinite rotation", 2.0f, 0.0f, infinity},
@@ -117,13 +123,87 @@ TEST_F(PickingEdge, UndefinedPositionsGiveACellOutsideTheWorld) {
         state.zoom = c.zoom;
         state.offsetX = c.offsetX;
         state.rotation = c.rotation;
-        const Cell cell = windowToCell(100, 100);
-        EXPECT_TRUE(cell.x < 0 || cell.y < 0 || cell.x >= state.worldWidth ||
-                    cell.y >= state.worldHeight)
-            << c.name << ": " << cell;
-        setCell(cell.x, cell.y, true);  // ignored
-        EXPECT_TRUE(liveCells(readWorld(), state.worldWidth).empty()) << c.name;
+        EXPECT_EQ(windowToCell(100, 100), noCell) << c.name;
     }
+}
+
+// The tilted plane in a 64 x 64 world, with cells of several pixels.
+struct CameraCase {
+    const char* name;
+    float tilt;
+    float rotation;
+    float cameraX;
+    float cameraY;
+    float cameraZ;
+};
+
+void PrintTo(const CameraCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TiltedPicking : public GlTest, public ::testing::WithParamInterface<CameraCase> {};
+
+void useCamera(const CameraCase& c) {
+    resetProgram(64, 64);
+    state.perspective = true;
+    state.tilt = c.tilt;
+    state.rotation = c.rotation;
+    state.cameraX = c.cameraX;
+    state.cameraY = c.cameraY;
+    state.cameraZ = c.cameraZ;
+}
+
+// Every pixel inside the picture of a lone cell (its four neighbours green
+// as well) picks that cell.
+TEST_P(TiltedPicking, PixelsOverADrawnCellPickThatCell) {
+    const Cell cells[] = {{32, 32}, {25, 38}, {39, 27}, {28, 30}};
+    for (const Cell& cell : cells) {
+        SCOPED_TRACE(::testing::Message() << cell);
+        useCamera(GetParam());
+        setCell(cell.x, cell.y, true);
+        refreshSnapshot();
+        onDisplay();
+        const Picture picture = readPicture();
+        int inside = 0;
+        for (int y = 1; y < picture.height - 1; ++y)
+            for (int x = 1; x < picture.width - 1; ++x) {
+                if (!picture.isGreen(x, y) || !picture.isGreen(x - 1, y) ||
+                    !picture.isGreen(x + 1, y) || !picture.isGreen(x, y - 1) ||
+                    !picture.isGreen(x, y + 1))
+                    continue;
+                ++inside;
+                ASSERT_EQ(windowToCell(x, state.windowHeight - 1 - y), cell) << x << ", " << y;
+            }
+        EXPECT_GT(inside, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, TiltedPicking,
+    ::testing::Values(CameraCase{"Tilted60", -60.0f, 0.0f, 0.0f, 0.0f, -60.0f},
+                      CameraCase{"Tilted30Turned", -30.0f, 35.0f, 0.0f, 0.0f, -70.0f},
+                      CameraCase{"Tilted70TurnedShifted", -70.0f, -120.0f, 6.0f, -4.0f, -55.0f},
+                      CameraCase{"FaceOn", 0.0f, 10.0f, -3.0f, 2.0f, -80.0f},
+                      CameraCase{"FromBelow", 50.0f, 0.0f, 0.0f, 0.0f, -60.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PickingEdge, AboveTheHorizonIsNoCell) {
+    // Tilted back by 75 degrees the horizon lies 15 degrees above the
+    // middle of the view, which reaches 30 degrees up: rows above about
+    // 119 pixels over the centre look past the plane.
+    useCamera({"", -75.0f, 20.0f, 0.0f, 0.0f, -60.0f});
+    onDisplay();
+    for (int my : {0, 60, 120}) {
+        SCOPED_TRACE(my);
+        EXPECT_EQ(windowToCell(256, my), noCell);
+        EXPECT_EQ(windowToCell(30, my), noCell);
+    }
+    EXPECT_NE(windowToCell(256, 256), noCell);
+}
+
+TEST_F(PickingEdge, PerspectiveBeforeItsFirstFrameIsNoCell) {
+    state.perspective = true;
+    EXPECT_EQ(windowToCell(256, 256), noCell);
 }
 
 TEST_F(PickingEdge, RotatePointTurnsCounterClockwise) {

@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cmath>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -41,7 +44,8 @@ void showDefaultStart() {
     onDisplay();
 }
 
-TEST_F(Picture_, DefaultStartShowsTheSeedAsGreenBlocksInsideAGreyBorder) {
+// The world fills the window, so its border lies just outside it.
+TEST_F(Picture_, DefaultStartShowsTheSeedAsGreenBlocksOnBlack) {
     showDefaultStart();
     const Picture picture = readPicture();
     // Cell (x, y) of the 256 x 256 world is pixels 2x..2x+1, 2y..2y+1.
@@ -50,17 +54,12 @@ TEST_F(Picture_, DefaultStartShowsTheSeedAsGreenBlocksInsideAGreyBorder) {
             const Cell cell{x / 2 - 128, y / 2 - 128};
             bool seed = false;
             for (const Cell& s : seedPattern)
-                seed = seed || (s.x == cell.x && s.y == cell.y);
-            const bool edge = x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1;
+                seed = seed || cell == s;
             if (seed)
                 ASSERT_TRUE(picture.isGreen(x, y)) << x << ", " << y;
-            else if (edge)
-                ASSERT_TRUE(picture.isBlack(x, y) || picture.isGrey(x, y)) << x << ", " << y;
             else
                 ASSERT_TRUE(picture.isBlack(x, y)) << x << ", " << y;
         }
-    EXPECT_EQ(countPixels(picture, &Picture::isGreen), 5 * 4);
-    EXPECT_GT(countPixels(picture, &Picture::isGrey), 500);  // the border's bottom and left
 }
 
 struct GridCase {
@@ -101,21 +100,128 @@ INSTANTIATE_TEST_SUITE_P(
                       GridCase{"Zoom8Perspective", 8.0f, true, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Picture_, BorderOutlinesTheWorldAtZoomOne) {
-    resetProgram(100, 60);
-    state.zoom = 1.0f;
+struct BorderCase {
+    const char* name;
+    int worldWidth;
+    int worldHeight;
+    int windowWidth;
+    int windowHeight;
+    float zoom;
+    bool turned;  // a quarter turn counter-clockwise
+};
+
+void PrintTo(const BorderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Border : public GlTest, public ::testing::WithParamInterface<BorderCase> {};
+
+// Pixel positions (x, y) in the window.
+using Pixels = std::set<std::pair<int, int>>;
+
+// A full world is green to its edges and the border is exactly the ring of
+// pixels around it: it used to light the world's top row and right column.
+TEST_P(Border, LiesJustOutsideTheWorld) {
+    const BorderCase& c = GetParam();
+    resetProgram(c.worldWidth, c.worldHeight, c.windowWidth, c.windowHeight);
+    writeWorld(Cells(size_t(c.worldWidth) * c.worldHeight, 1));
+    refreshSnapshot();
+    state.zoom = c.zoom;
+    state.rotation = c.turned ? 90.0f : 0.0f;
+    onDisplay();
+    // The world's corners in the window: M + zoom * R * (p + offset - M).
+    const float mx = float(c.windowWidth / 2);
+    const float my = float(c.windowHeight / 2);
+    auto corner = [&](float px, float py) {
+        const float qx = px + state.offsetX - mx;
+        const float qy = py + state.offsetY - my;
+        return c.turned ? Point{mx - c.zoom * qy, my + c.zoom * qx}
+                        : Point{mx + c.zoom * qx, my + c.zoom * qy};
+    };
+    const Point a = corner(0.0f, 0.0f);
+    const Point b = corner(float(c.worldWidth), float(c.worldHeight));
+    const int left = int(std::lround(std::min(a.x, b.x)));
+    const int right = int(std::lround(std::max(a.x, b.x)));  // one past the world
+    const int bottom = int(std::lround(std::min(a.y, b.y)));
+    const int top = int(std::lround(std::max(a.y, b.y)));
+    Pixels world, ring;
+    for (int y = std::max(bottom - 1, 0); y <= std::min(top, c.windowHeight - 1); ++y)
+        for (int x = std::max(left - 1, 0); x <= std::min(right, c.windowWidth - 1); ++x)
+            (x >= left && x < right && y >= bottom && y < top ? world : ring).insert({x, y});
+
+    const Picture picture = readPicture();
+    Pixels green, grey, other;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.isGreen(x, y))
+                green.insert({x, y});
+            else if (picture.isGrey(x, y))
+                grey.insert({x, y});
+            else if (!picture.isBlack(x, y))
+                other.insert({x, y});
+        }
+    EXPECT_EQ(green, world);
+    EXPECT_EQ(grey, ring);
+    EXPECT_TRUE(other.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, Border,
+    ::testing::Values(BorderCase{"WorldFillsTheWindow", 40, 30, 40, 30, 1.0f, false},
+                      BorderCase{"Zoom1", 100, 60, 512, 512, 1.0f, false},
+                      BorderCase{"Zoom2", 100, 60, 512, 512, 2.0f, false},
+                      BorderCase{"Zoom3Turned", 60, 40, 512, 512, 3.0f, true},
+                      BorderCase{"BelowZoom0", 100, 60, 512, 512, -2.0f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BlobbyEdgeCase {
+    const char* name;
+    bool wrapEdges;
+    bool column;  // a live column at x = 0, else a live row at y = 0
+    bool bleeds;  // green shows at the opposite edge
+};
+
+void PrintTo(const BlobbyEdgeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BlobbyEdges : public GlTest, public ::testing::WithParamInterface<BlobbyEdgeCase> {};
+
+// Blobby cells blend with their neighbours, across the world's edges only
+// where the world wraps around. In "Die" they used to bleed across as well.
+TEST_P(BlobbyEdges, BleedAcrossOnlyOnATorus) {
+    const BlobbyEdgeCase& c = GetParam();
+    resetProgram(64, 64);
+    state.zoom = 4.0f;  // the world covers pixels 128 to 383 both ways
+    state.cellFilter = GL_LINEAR;
+    state.wrapEdges = c.wrapEdges;
+    Cells cells(64 * 64, 0);
+    for (int i = 0; i < 64; ++i)
+        cells[c.column ? size_t(i) * 64 : size_t(i)] = 1;
+    writeWorld(cells);
+    refreshSnapshot();
     onDisplay();
     const Picture picture = readPicture();
-    // The world's corner (0, 0) sits at the offset; the border runs along
-    // pixel edges, so it lights the row or column on either side.
-    const int x0 = int(state.offsetX);
-    const int y0 = int(state.offsetY);
-    EXPECT_TRUE(picture.isGrey(x0 + 50, y0) || picture.isGrey(x0 + 50, y0 - 1));
-    EXPECT_TRUE(picture.isGrey(x0, y0 + 30) || picture.isGrey(x0 - 1, y0 + 30));
-    EXPECT_TRUE(picture.isGrey(x0 + 50, y0 + 60) || picture.isGrey(x0 + 50, y0 + 59));
-    EXPECT_TRUE(picture.isBlack(x0 + 50, y0 + 30));
-    EXPECT_TRUE(picture.isBlack(x0 - 3, y0 + 30));
+    int nearEdge = 0;
+    int farEdge = 0;
+    for (int y = 128; y < 384; ++y)
+        for (int x = 128; x < 384; ++x)
+            if (picture.isGreen(x, y))
+                ++((c.column ? x : y) < 256 ? nearEdge : farEdge);
+    EXPECT_GT(nearEdge, 256 * 3);
+    if (c.bleeds)
+        EXPECT_GT(farEdge, 0);
+    else
+        EXPECT_EQ(farEdge, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeModes, BlobbyEdges,
+    ::testing::Values(BlobbyEdgeCase{"DieColumn", false, true, false},
+                      BlobbyEdgeCase{"DieRow", false, false, false},
+                      BlobbyEdgeCase{"WrapColumn", true, true, true},
+                      BlobbyEdgeCase{"WrapRow", true, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The bounding box of the green pixels.
 struct Box {

@@ -1,5 +1,8 @@
-// The orthographic mapping run backwards, and panning in screen directions.
+// The view's mappings run backwards, zooming about the pointer, and panning
+// in screen directions.
 #include "view/view.h"
+
+#include <GL/glu.h>
 
 #include <cmath>
 
@@ -10,23 +13,79 @@ Point rotatePoint(float angle, float x, float y) {
     return {x * cosA - y * sinA, x * sinA + y * cosA};
 }
 
-// Truncates toward zero: positions between -1 and 0 land in cell 0. A
-// position that is not finite or beyond int gives -1, outside every world.
-static int truncateToCell(float position) {
-    if (!std::isfinite(position) || position <= -2147483648.0f || position >= 2147483648.0f)
-        return -1;
-    return int(position);
+// The pointer stands for the centre of its pixel: row my from the top is GL
+// row windowHeight - 1 - my, whose centre lies half a pixel above it.
+static Point pixelCentre(int mx, int my) {
+    return {mx + 0.5f, (state.windowHeight - my) - 0.5f};
+}
+
+// The cell that holds a world position; none for a position that is not
+// finite or lies beyond int.
+static Cell cellAt(double x, double y) {
+    const double cx = std::floor(x);
+    const double cy = std::floor(y);
+    const double limit = 2147483648.0;
+    if (!(cx > -limit && cx < limit && cy > -limit && cy < limit))
+        return noCell;
+    return {int(cx), int(cy)};
+}
+
+// The orthographic mapping with the pivot of the last orthographic frame.
+// Below zoom 0 the picture is turned by half a turn and the mapping still
+// holds; at zoom 0 the world shrinks to a point.
+static Cell flatCell(int mx, int my) {
+    if (state.zoom == 0.0f)
+        return noCell;
+    const Point centre = pixelCentre(mx, my);
+    const float fx = (centre.x - state.offsetX - state.pivotX) / state.zoom;
+    const float fy = (centre.y - state.offsetY - state.pivotY) / state.zoom;
+    const Point p = rotatePoint(-state.rotation, fx, fy);
+    return cellAt(double(p.x) + state.pivotX, double(p.y) + state.pivotY);
+}
+
+// The ray through the pixel, from the near to the far plane, in world units
+// of the last perspective frame, meets the world's plane z = 0 where that
+// frame drew it: between the clipping planes, else nowhere.
+static Cell tiltedCell(int mx, int my) {
+    const Point centre = pixelCentre(mx, my);
+    GLdouble nearX, nearY, nearZ, farX, farY, farZ;
+    if (!gluUnProject(centre.x, centre.y, 0.0, state.perspectiveModelview,
+                      state.perspectiveProjection, state.perspectiveViewport, &nearX, &nearY,
+                      &nearZ) ||
+        !gluUnProject(centre.x, centre.y, 1.0, state.perspectiveModelview,
+                      state.perspectiveProjection, state.perspectiveViewport, &farX, &farY,
+                      &farZ))
+        return noCell;  // no perspective frame yet
+    if (nearZ == farZ)
+        return noCell;  // the ray runs along the plane
+    const double t = nearZ / (nearZ - farZ);
+    if (!(t >= 0.0 && t <= 1.0))
+        return noCell;  // above the horizon: the plane lies behind or beyond
+    return cellAt(nearX + t * (farX - nearX), nearY + t * (farY - nearY));
 }
 
 Cell windowToCell(int mx, int my) {
-    if (!(state.zoom > 0.0f))
-        return {-1, -1};
-    // The pointer stands for the centre of its pixel: row my from the top is
-    // GL row windowHeight - 1 - my, whose centre lies half a pixel above it.
-    const float fx = (mx + 0.5f - state.offsetX - state.pivotX) / state.zoom;
-    const float fy = ((state.windowHeight - my) - 0.5f - state.offsetY - state.pivotY) / state.zoom;
-    const Point p = rotatePoint(-state.rotation, fx, fy);
-    return {truncateToCell(p.x + state.pivotX), truncateToCell(p.y + state.pivotY)};
+    return state.perspective ? tiltedCell(mx, my) : flatCell(mx, my);
+}
+
+// A world point p lies at window point M + zoom * R * (p + offset - M), M
+// the window centre: keeping it at the pointer w as the zoom goes from z1
+// to z2 moves the offset by R^-1 (w - M) (1 / z2 - 1 / z1).
+void zoomAbout(float zoom, int mx, int my) {
+    const float before = state.zoom;
+    state.zoom = zoom;
+    if (before == 0.0f || zoom == 0.0f)
+        return;  // a picture shrunk to a point keeps no position
+    const Point centre = pixelCentre(mx, my);
+    const Point fromMiddle = rotatePoint(-state.rotation, centre.x - state.windowWidth / 2,
+                                         centre.y - state.windowHeight / 2);
+    const float scale = 1.0f / zoom - 1.0f / before;
+    const float offsetX = state.offsetX + fromMiddle.x * scale;
+    const float offsetY = state.offsetY + fromMiddle.y * scale;
+    if (std::isfinite(offsetX) && std::isfinite(offsetY)) {
+        state.offsetX = offsetX;
+        state.offsetY = offsetY;
+    }
 }
 
 void panView(float dx, float dy) {

@@ -7,6 +7,7 @@
 #include <GL/glut.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 
 // The world as a plane centred on the origin, turned about its normal,
@@ -26,6 +27,10 @@ static void pushPerspectiveTransform() {
     glRotatef(state.tilt, 1.0f, 0.0f, 0.0f);
     glRotatef(state.rotation, 0.0f, 0.0f, 1.0f);
     glTranslatef(-(state.worldWidth / 2), -(state.worldHeight / 2), 0.0f);
+    // Picking unprojects the pointer with what this frame draws with.
+    glGetDoublev(GL_MODELVIEW_MATRIX, state.perspectiveModelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, state.perspectiveProjection);
+    glGetIntegerv(GL_VIEWPORT, state.perspectiveViewport);
 }
 
 // Zoom and rotation act about the window centre; the pivot is kept for
@@ -52,11 +57,16 @@ static void popViewTransform() {
 }
 
 // Only live cells pass the alpha test; with GL_LINEAR the cut through the
-// interpolated alpha gives rounded, merging cells.
+// interpolated alpha gives rounded, merging cells. Their edges blend with
+// the opposite edge only on a torus; in "Die" they blend with the texture's
+// border colour, alpha 0, as the outside is dead.
 static void drawCells() {
+    const GLint wrap = state.wrapEdges ? GL_REPEAT : GL_CLAMP;
     glEnable(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, state.cellFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, state.cellFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glAlphaFunc(GL_GREATER, 0.3f);
     glEnable(GL_ALPHA_TEST);
     glColor4fv(cellColor);
@@ -74,12 +84,17 @@ void drawView() {
         pushPerspectiveTransform();
     else
         pushOrthographicTransform();
-    drawCells();
+    // The border goes under the cells, so that where it can't keep clear of
+    // them (the perspective view) it hides none; the grid goes over them.
+    const bool grid = state.zoom >= 8.0f && state.showGrid && !state.perspective;
     glColor3fv(gridColor);
-    if (state.zoom >= 8.0f && state.showGrid && !state.perspective)
-        drawGrid(0, 0, state.worldWidth, state.worldHeight);
-    else
+    if (!grid)
         drawBorder();
+    drawCells();
+    if (grid) {
+        glColor3fv(gridColor);
+        drawGrid(0, 0, state.worldWidth, state.worldHeight);
+    }
     popViewTransform();
 }
 
@@ -96,12 +111,19 @@ void drawGrid(int x0, int y0, int x1, int y1) {
     glEnd();
 }
 
+// In the orthographic view the loop runs half a pixel outside the world's
+// edges, through the centres of the pixels next to them, so it lights only
+// pixels beside the world, whatever the zoom and turn.
 void drawBorder() {
+    const float zoom = std::fabs(state.zoom);
+    const double margin = state.perspective || zoom == 0.0f ? 0.0 : 0.5 / zoom;
+    const double right = state.worldWidth + margin;
+    const double top = state.worldHeight + margin;
     glBegin(GL_LINE_LOOP);
-    glVertex2i(0, 0);
-    glVertex2i(state.worldWidth, 0);
-    glVertex2i(state.worldWidth, state.worldHeight);
-    glVertex2i(0, state.worldHeight);
+    glVertex2d(-margin, -margin);
+    glVertex2d(right, -margin);
+    glVertex2d(right, top);
+    glVertex2d(-margin, top);
     glEnd();
 }
 

@@ -13,7 +13,8 @@ void drawView();
 // Grid lines on every cell edge from (x0, y0) to (x1, y1), in world units.
 void drawGrid(int x0, int y0, int x1, int y1);
 
-// The outline of the world.
+// The outline of the world; in the orthographic view it keeps clear of the
+// world's cells.
 void drawBorder();
 
 // The "gen: %d  fps: %.2f" overlay in the lower-left corner.
@@ -32,9 +33,16 @@ void formatInfo(std::int64_t now, char* text, std::size_t size);
 // Bitmap text with its baseline start at window pixel (x, y).
 void drawText(int x, int y, const char* text);
 
-// The cell under a pointer position (y down) in the orthographic mapping.
-// Gives (-1, -1), a cell outside every world, where no cell is defined.
+// The cell under a pointer position (y down): in the orthographic view by
+// its mapping, in the perspective view where the pointer meets the tilted
+// plane of the last frame. Gives noCell where no cell is drawn under the
+// pointer's pixel: at zoom 0, above the horizon, for positions that aren't
+// finite. Cells outside the world are given as they are.
 Cell windowToCell(int mx, int my);
+
+// Sets the orthographic zoom, keeping the world point under the pointer
+// position (y down) where it is on the screen.
+void zoomAbout(float zoom, int mx, int my);
 
 // Turns (x, y) counter-clockwise by `angle` degrees.
 Point rotatePoint(float angle, float x, float y);

@@ -73,13 +73,8 @@ void expectCellsPicture(const WindowPicture& picture, const Spots& cells, int zo
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             const std::uint32_t pixel = pixelAt(picture, x, y);
-            const bool onEdge =
-                x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1;
-            bool fits = !isKnown(pixel);
-            if (cells.count({x / zoom, y / zoom}))
-                fits = fits || pixel == green;
-            else
-                fits = fits || pixel == black || (onEdge && isGrey(pixel));
+            const bool fits = !isKnown(pixel) ||
+                              pixel == (cells.count({x / zoom, y / zoom}) ? green : black);
             if (!fits && ++unexpected <= 10)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pixel;
         }

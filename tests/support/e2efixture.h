@@ -42,8 +42,8 @@ Spots stepLifeLike(const Spots& live, const std::string& birth, const std::strin
 WindowPicture waitForGreen(Display* display, Window window, const Spots& expected, int timeoutMs);
 
 // Live cells are `zoom` x `zoom` green blocks with the world origin at
-// window pixel (0, 0); every other pixel on the screen is black, or the grey
-// border along the window's edges.
+// window pixel (0, 0); every other pixel on the screen is black (the border
+// lies just outside a world that fills the window).
 void expectCellsPicture(const WindowPicture& picture, const Spots& cells, int zoom);
 
 // A display of the test's own, a temp folder for pattern files, and the

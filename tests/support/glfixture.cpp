@@ -187,10 +187,6 @@ std::vector<Cell> liveCells(const Cells& cells, int worldWidth) {
     return live;
 }
 
-bool operator==(const Cell& a, const Cell& b) {
-    return a.x == b.x && a.y == b.y;
-}
-
 std::ostream& operator<<(std::ostream& out, const Cell& cell) {
     return out << "(" << cell.x << ", " << cell.y << ")";
 }

@@ -78,5 +78,4 @@ protected:
     }
 };
 
-bool operator==(const Cell& a, const Cell& b);
 std::ostream& operator<<(std::ostream& out, const Cell& cell);
