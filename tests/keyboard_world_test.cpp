@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "engine/world.h"
 #include "input/keyboard.h"
+#include "input/mouse.h"
 #include "tests/fixtures/patternfiles.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
@@ -150,10 +151,11 @@ TEST_F(PatternFile, LClearsAndReloadsIt) {
     EXPECT_TRUE(state.snapshotStale);
 }
 
-// After an edit made while stopped, the first space leaves the picture as
-// it is and only raises the overlay's number; every further space moves
-// the picture on by one generation.
-void checkSpacesAfterEdit(const Cells& edited, int overlayAfterEdit) {
+// After "l", and after edits made before the next step, the first space
+// leaves the picture as it is and only raises the overlay's number to
+// that of the picture; every further space moves the picture on by one
+// generation.
+void checkSpacesAfterReload(const Cells& edited, int overlayAfterEdit) {
     onDisplay();
     EXPECT_EQ(readSnapshot(), edited);
     expectOverlay(overlayText(overlayAfterEdit));
@@ -184,16 +186,206 @@ TEST_F(PatternFile, SpacesAfterReloadStartAtMinusOne) {
     testing::internal::CaptureStdout();
     press('l');
     testing::internal::GetCapturedStdout();
-    checkSpacesAfterEdit(gliderAtCentre(), -1);
+    checkSpacesAfterReload(gliderAtCentre(), -1);
 }
 
-TEST_F(EditKeys, SpacesAfterScatterShowTheScatterTwice) {
+TEST_F(PatternFile, AnEditAfterReloadKeepsItsNumbering) {
     writeWorld(someCells());
-    state.generation = 3;
+    stepGeneration();
     onDisplay();
-    std::srand(1);
-    press('z');
-    checkSpacesAfterEdit(readWorld(), 2);
+    testing::internal::CaptureStdout();
+    press('l');
+    testing::internal::GetCapturedStdout();
+    onDisplay();
+    state.toolMode = 3;
+    applyTool(2 * 120, 511 - 2 * 120);  // cell (120, 120) in the default view
+    Cells edited = gliderAtCentre();
+    edited[120 * 256 + 120] = 1;
+    checkSpacesAfterReload(edited, -1);
+}
+
+// In the default view, zoom 2 with the world filling the window, cell
+// (x, y) is the pixel block from (2x, 2y), under the pointer at
+// (2x, 511 - 2y).
+void useTool(int tool, std::initializer_list<Cell> path) {
+    state.toolMode = tool;
+    const Cell& first = *path.begin();
+    startTool(2 * first.x, 511 - 2 * first.y);
+    for (const Cell& cell : path)
+        onMotion(2 * cell.x, 511 - 2 * cell.y);
+}
+
+// The pixels in which two pictures differ, as the cells they belong to.
+std::vector<Cell> changedCellsOfPicture(const Picture& a, const Picture& b) {
+    Cells changed(256 * 256, 0);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.isGreen(x, y) != b.isGreen(x, y))
+                changed[(y / 2) * 256 + x / 2] = 1;
+    return liveCells(changed, 256);
+}
+
+std::vector<Cell> changedCells(const Cells& a, const Cells& b) {
+    Cells changed(a.size(), 0);
+    for (size_t i = 0; i < a.size(); ++i)
+        changed[i] = a[i] != b[i];
+    return liveCells(changed, 256);
+}
+
+// A horizontal blinker at (100, 100) to (102, 100).
+Cells horizontalBlinker() {
+    return cellsFromText(256, 256, 100, 100, {"***"});
+}
+
+Cells withCells(Cells cells, std::initializer_list<Cell> flipped) {
+    for (const Cell& cell : flipped)
+        cells[cell.y * 256 + cell.x] ^= 1;
+    return cells;
+}
+
+struct StoppedEdit {
+    const char* name;
+    int spaces;                          // presses of space before the edit
+    void (*edit)();                      // the edit, made while stopped
+    Cells (*edited)(const Cells& shown);  // what it makes of the world on screen
+};
+
+void PrintTo(const StoppedEdit& e, std::ostream* out) {
+    *out << e.name;
+}
+
+// The cells "z" adds to an empty world in a fresh process.
+const Cells& scatteredCells() {
+    static const Cells cells = scatterFromFreshStart(Cells(256 * 256, 0));
+    return cells;
+}
+
+const StoppedEdit stoppedEdits[] = {
+    // The blinker as start-up shows it: the picture used to show the
+    // vertical blinker plus the cell.
+    {"ToggleOffACellOfTheBlinkerAtStart", 0, [] { useTool(3, {{100, 100}}); },
+     [](const Cells& shown) { return withCells(shown, {{100, 100}}); }},
+    {"ToggleOnACellBesideTheBlinker", 1, [] { useTool(3, {{102, 101}}); },
+     [](const Cells& shown) { return withCells(shown, {{102, 101}}); }},
+    {"DrawAcrossTheBlinker", 1, [] { useTool(1, {{98, 103}, {104, 103}}); },
+     [](const Cells& shown) {
+         return withCells(shown, {{98, 103}, {99, 103}, {100, 103}, {101, 103}, {102, 103},
+                                  {103, 103}, {104, 103}});
+     }},
+    {"EraseThroughTheBlinker", 2, [] { useTool(2, {{101, 97}, {101, 103}}); },
+     [](const Cells& shown) { return withCells(shown, {{101, 100}}); }},
+    {"ScatterRandomCells", 1,
+     [] {
+         std::srand(1);
+         press('z');
+     },
+     [](const Cells& shown) {
+         Cells cells = shown;
+         for (size_t i = 0; i < cells.size(); ++i)
+             cells[i] |= scatteredCells()[i];
+         return cells;
+     }},
+};
+
+class EditsWhileStopped : public GlTest, public ::testing::WithParamInterface<StoppedEdit> {};
+
+// An edit made while stopped changes the picture by exactly the edit, the
+// overlay keeps naming the generation on screen, and every space after it
+// moves picture and number on by one, as the reference steps the edited
+// world. The edit used to land on the newer generation that waits in the
+// back buffer: the picture jumped ahead, the number stayed behind.
+TEST_P(EditsWhileStopped, ChangeTheGenerationOnScreen) {
+    const StoppedEdit& e = GetParam();
+    scatteredCells();
+    resetProgram();
+    writeWorld(horizontalBlinker());
+    stepGeneration();  // as start-up leaves it: generation 0 shown, 1 waiting
+    onDisplay();
+    for (int i = 0; i < e.spaces; ++i)
+        press(' ');
+    const Picture before = viewPicture();
+    const Cells shown = readSnapshot();
+    Cells expected = horizontalBlinker();
+    for (int i = 0; i < e.spaces; ++i)
+        expected = stepReference(expected, 256, 256, false);
+    ASSERT_EQ(shown, expected);
+
+    e.edit();
+    const Cells edited = e.edited(shown);
+    const Picture after = viewPicture();
+    EXPECT_EQ(readSnapshot(), edited);
+    EXPECT_EQ(changedCellsOfPicture(before, after), changedCells(shown, edited));
+    expectOverlay(overlayText(e.spaces));
+
+    expected = edited;
+    for (int n = 1; n <= 3; ++n) {
+        press(' ');
+        viewPicture();
+        expected = stepReference(expected, 256, 256, false);
+        EXPECT_EQ(readSnapshot(), expected) << "after space " << n;
+        expectOverlay(overlayText(e.spaces + n));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EditsWhileStopped, ::testing::ValuesIn(stoppedEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Edits that follow one another before a step all apply to the picture,
+// and the frames in between don't move it on.
+TEST_F(EditKeys, SeveralEditsBeforeAStepAllApplyToThePicture) {
+    writeWorld(horizontalBlinker());
+    stepGeneration();
+    onDisplay();
+    useTool(3, {{110, 110}});
+    onDisplay();
+    useTool(1, {{120, 120}, {123, 120}});
+    onDisplay();
+    useTool(3, {{101, 100}});
+    viewPicture();
+    const Cells edited =
+        withCells(horizontalBlinker(), {{110, 110}, {120, 120}, {121, 120}, {122, 120}, {123, 120},
+                                        {101, 100}});
+    EXPECT_EQ(readSnapshot(), edited);
+    expectOverlay(overlayText(0));
+    press(' ');
+    viewPicture();
+    EXPECT_EQ(readSnapshot(), stepReference(edited, 256, 256, false));
+    expectOverlay(overlayText(1));
+}
+
+// "g" after an edit made while stopped runs on from the edited picture.
+TEST_F(EditKeys, RunningAfterAnEditStartsFromThePicture) {
+    writeWorld(horizontalBlinker());
+    stepGeneration();
+    onDisplay();
+    useTool(3, {{101, 101}});
+    onDisplay();
+    const Cells edited = withCells(horizontalBlinker(), {{101, 101}});
+    press('g');
+    runIdleFrame();
+    press('g');
+    viewPicture();
+    EXPECT_EQ(readSnapshot(), stepReference(edited, 256, 256, false));
+    expectOverlay(overlayText(1));
+}
+
+// After "c" the empty world is the one on screen: cells drawn into it
+// move on with the first space.
+TEST_F(EditKeys, SpaceAfterCAndADrawingShowsItsNextGeneration) {
+    writeWorld(someCells());
+    stepGeneration();
+    onDisplay();
+    press('c');
+    onDisplay();
+    useTool(1, {{50, 60}, {52, 60}});
+    viewPicture();
+    const Cells drawn = cellsFromText(256, 256, 50, 60, {"***"});
+    EXPECT_EQ(readSnapshot(), drawn);
+    expectOverlay(overlayText(0));
+    press(' ');
+    viewPicture();
+    EXPECT_EQ(readSnapshot(), stepReference(drawn, 256, 256, false));
+    expectOverlay(overlayText(1));
 }
 
 TEST_F(EditKeys, OverlayReadsZeroAfterC) {
