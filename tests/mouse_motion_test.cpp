@@ -10,6 +10,11 @@
 
 namespace {
 
+struct Pointer {
+    int x;  // window pixels, y down
+    int y;
+};
+
 // Where the view draws the world's only live cell: the middle of its green
 // pixels in GL window coordinates (y up).
 Point drawnCellCentre() {
@@ -167,6 +172,98 @@ TEST_F(MouseMotion, MoveDragsAskForAFrame) {
     drag(2, 0, 5);
     pumpEvents(50);
     EXPECT_FALSE(state.snapshotStale);
+}
+
+constexpr int wheelUp = 3;
+constexpr int wheelDown = 4;
+
+struct WheelCase {
+    const char* name;
+    float zoom;
+    float rotation;
+    int button;
+    int notches;
+    float zoomAfter;
+};
+
+// Each notch steps the zoom as "+" and "-" do, never below 1, and the cell
+// under the pointer stays under it.
+TEST_F(MouseMotion, WheelZoomsAboutThePointer) {
+    const WheelCase cases[] = {
+        {"up", 2.0f, 0.0f, wheelUp, 1, 3.0f},
+        {"up three notches", 2.0f, 0.0f, wheelUp, 3, 5.0f},
+        {"up, turned", 3.0f, 30.0f, wheelUp, 2, 5.0f},
+        {"down", 4.0f, 0.0f, wheelDown, 1, 3.0f},
+        {"down, turned back", 5.0f, -135.0f, wheelDown, 2, 3.0f},
+        {"down to 1 and no further", 2.0f, 0.0f, wheelDown, 3, 1.0f},
+        {"down from 1.5 to 1", 1.5f, 0.0f, wheelDown, 1, 1.0f},
+    };
+    const Pointer pointers[] = {{100, 400}, {256, 256}, {300, 141}};
+    for (const WheelCase& c : cases) {
+        for (const Pointer& p : pointers) {
+            SCOPED_TRACE(::testing::Message() << c.name << " at " << p.x << ", " << p.y);
+            resetProgram();
+            state.zoom = c.zoom;
+            state.rotation = c.rotation;
+            onDisplay();
+            const Cell under = windowToCell(p.x, p.y);
+            for (int i = 0; i < c.notches; ++i) {
+                onMouse(c.button, GLUT_DOWN, p.x, p.y);
+                onMouse(c.button, GLUT_UP, p.x, p.y);
+                onDisplay();
+                EXPECT_EQ(windowToCell(p.x, p.y), under) << "after notch " << i + 1;
+            }
+            EXPECT_FLOAT_EQ(state.zoom, c.zoomAfter);
+            EXPECT_FLOAT_EQ(state.rotation, c.rotation);
+        }
+    }
+}
+
+TEST_F(MouseMotion, WheelMovesThePerspectiveCameraNearerOrFarther) {
+    state.perspective = true;
+    const ProgramState before = state;
+    const float start = state.cameraZ;
+    onMouse(wheelUp, GLUT_DOWN, 200, 200);
+    EXPECT_LT(state.cameraZ, 0.0f);
+    EXPECT_GT(state.cameraZ, start);  // nearer the plane
+    onMouse(wheelDown, GLUT_DOWN, 200, 200);
+    onMouse(wheelDown, GLUT_DOWN, 200, 200);
+    EXPECT_LT(state.cameraZ, start);
+    EXPECT_EQ(state.zoom, before.zoom);
+    EXPECT_EQ(state.offsetX, before.offsetX);
+    EXPECT_EQ(state.offsetY, before.offsetY);
+}
+
+// Neither the wheels nor side buttons flip a cell, draw or end a gesture
+// held with another button; the sideways wheel and side buttons do nothing
+// at all.
+TEST_F(MouseMotion, WheelAndSideButtonsNeitherEditNorEndAGesture) {
+    for (int tool : {1, 2, 3}) {
+        for (int button : {wheelUp, wheelDown, 5, 6, 7, 8, 9}) {
+            SCOPED_TRACE(::testing::Message() << "tool " << tool << ", button " << button);
+            resetProgram();
+            onDisplay();
+            state.toolMode = tool;
+            state.dragButtons = 1;
+            state.lastMouseX = 10;
+            state.lastMouseY = 20;
+            state.lastCellX = 100;
+            state.lastCellY = 100;
+            const ProgramState before = state;
+            onMouse(button, GLUT_DOWN, 256, 256);
+            onMouse(button, GLUT_UP, 256, 256);
+            EXPECT_EQ(state.dragButtons, 1);
+            EXPECT_EQ(state.lastMouseX, 10);
+            EXPECT_EQ(state.lastCellX, 100);
+            EXPECT_FALSE(state.snapshotStale);
+            EXPECT_TRUE(liveCells(readWorld(), 256).empty());
+            if (button > wheelDown) {
+                EXPECT_EQ(state.zoom, before.zoom);
+                EXPECT_EQ(state.offsetX, before.offsetX);
+                EXPECT_EQ(state.offsetY, before.offsetY);
+            }
+        }
+    }
 }
 
 TEST_F(MouseMotion, AnyReleaseEndsTheGestureAndRecordsThePointer) {
