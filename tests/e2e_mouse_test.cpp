@@ -5,10 +5,13 @@
 // 2: cell (x, y) is the GL pixel block (2x, 2y) to (2x + 1, 2y + 1), and
 // the pointer at (2x, 511 - 2y) lies over it.
 #include "tests/support/e2efixture.h"
+#include "tests/support/strokecells.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -43,33 +46,28 @@ Spots turnedQuarter(const Spots& spots) {
     return turned;
 }
 
-bool touches(const Spot& a, const Spot& b) {
-    return std::abs(a.first - b.first) <= 1 && std::abs(a.second - b.second) <= 1;
-}
-
-// The cells can all be reached from one another through touching cells.
-bool connected(const Spots& cells) {
-    if (cells.empty())
-        return false;
-    Spots reached = {*cells.begin()};
-    std::vector<Spot> open = {*cells.begin()};
-    while (!open.empty()) {
-        const Spot cell = open.back();
-        open.pop_back();
-        for (const Spot& other : cells)
-            if (!reached.count(other) && touches(cell, other)) {
-                reached.insert(other);
-                open.push_back(other);
-            }
+// The cells of a drag as dragPointer moves the pointer: the press, then
+// `steps` positions evenly spaced in whole pixels, joined cell to cell.
+Spots dragCellsWritten(Spot from, Spot to, int steps) {
+    const int x0 = 2 * from.first, y0 = side - 1 - 2 * from.second;
+    const int x1 = 2 * to.first, y1 = side - 1 - 2 * to.second;
+    std::vector<CellSpot> path = {from};
+    for (int i = 1; i <= steps; ++i) {
+        const int x = x0 + (x1 - x0) * i / steps;
+        const int y = y0 + (y1 - y0) * i / steps;
+        path.push_back({x / 2, (side - 1 - y) / 2});
     }
-    return reached.size() == cells.size();
+    return pathCells(path);
 }
 
-bool nextTo(const Spots& cells, const Spot& cell) {
-    for (const Spot& c : cells)
-        if (touches(c, cell))
-            return true;
-    return false;
+// The pixels of cells at zoom 2 with the world filling the window.
+Spots cellPixels(const Spots& cells) {
+    Spots pixels;
+    for (const Spot& cell : cells)
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+                pixels.insert({2 * cell.first + dx, 2 * cell.second + dy});
+    return pixels;
 }
 
 class EndToEndMouse : public EndToEndTest {
@@ -176,7 +174,10 @@ TEST_F(EndToEndMouse, DrawPressWithoutMovingChangesNothing) {
     EXPECT_TRUE(greenPixels(picture).empty());
 }
 
-TEST_F(EndToEndMouse, DrawDragLeavesAConnectedLine) {
+// Exactly the cells under the pointer's path, the first and the last
+// included: a stroke used to light the row below and the column left of
+// it, and leave out its end cell.
+TEST_F(EndToEndMouse, DrawDragWritesExactlyTheCellsOfThePath) {
     struct Stroke {
         const char* name;
         Spot from;
@@ -186,49 +187,37 @@ TEST_F(EndToEndMouse, DrawDragLeavesAConnectedLine) {
     const Stroke strokes[] = {
         {"across five cells", {100, 100}, {105, 100}, 5},
         {"slow diagonal", {20, 30}, {60, 70}, 40},
-        {"fast with large jumps", {30, 200}, {230, 40}, 3},
+        {"up", {200, 20}, {200, 51}, 4},
+        {"fast with large jumps", {15, 200}, {222, 40}, 3},
     };
     for (const Stroke& stroke : strokes) {
         SCOPED_TRACE(stroke.name);
         clearAndChoose('d');
         dragCells(stroke.from, stroke.to, stroke.steps);
-        update();
-        const Spots cells = shownCells(picture);
-        EXPECT_TRUE(connected(cells));
-        EXPECT_TRUE(nextTo(cells, stroke.from));
-        EXPECT_TRUE(nextTo(cells, stroke.to));
-        EXPECT_GE(int(cells.size()), std::max(std::abs(stroke.to.first - stroke.from.first),
-                                              std::abs(stroke.to.second - stroke.from.second)));
+        const Spots expected = dragCellsWritten(stroke.from, stroke.to, stroke.steps);
+        picture = waitForGreen(display, window, cellPixels(expected), 2000);
+        EXPECT_EQ(shownCells(picture), expected);
     }
 }
 
-TEST_F(EndToEndMouse, EraseClearsTheCellsItCrosses) {
+TEST_F(EndToEndMouse, EraseClearsExactlyTheCellsItCrosses) {
     clearAndChoose('d');
-    for (int row = 100; row <= 110; ++row)
+    Spots band;
+    for (int row = 100; row <= 110; ++row) {
         dragCells({80, row}, {180, row}, 4);
-    update();
-    const Spots band = shownCells(picture);
-    ASSERT_GE(band.size(), 11u * 95u);
+        for (int column = 80; column <= 180; ++column)
+            band.insert({column, row});
+    }
+    picture = waitForGreen(display, window, cellPixels(band), 2000);
+    ASSERT_EQ(shownCells(picture), band);
 
     ASSERT_TRUE(typeCharacter(display, 'e'));
     dragCells({130, 90}, {130, 120}, 6);
-    update();
-    const Spots left = shownCells(picture);
-    std::set<int> brokenRows;
-    for (const Spot& cell : band) {
-        if (left.count(cell))
-            continue;
-        EXPECT_GE(cell.first, 129) << cell.first << ", " << cell.second;
-        EXPECT_LE(cell.first, 131) << cell.first << ", " << cell.second;
-        brokenRows.insert(cell.second);
-    }
-    // Every row of the band is cut, and nothing was drawn.
-    std::set<int> bandRows;
-    for (const Spot& cell : band)
-        bandRows.insert(cell.second);
-    EXPECT_EQ(brokenRows, bandRows);
-    for (const Spot& cell : left)
-        EXPECT_TRUE(band.count(cell)) << cell.first << ", " << cell.second;
+    Spots left = band;
+    for (int row = 100; row <= 110; ++row)
+        left.erase({130, row});
+    picture = waitForGreen(display, window, cellPixels(left), 2000);
+    EXPECT_EQ(shownCells(picture), left);
 }
 
 TEST_F(EndToEndMouse, ToggleFlipsALiveCellDeadAndBack) {
@@ -266,6 +255,120 @@ TEST_F(EndToEndMouse, ToggleOutsideTheWorldChangesNothing) {
     clickAt(display, window, 128 + insideCell.first, 383 - insideCell.second, leftButton);
     update();
     EXPECT_EQ(greenPixels(picture), (Spots{{128 + insideCell.first, 128 + insideCell.second}}));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr unsigned wheelUpButton = 4;    // X buttons; GLUT gets 3 and 4
+constexpr unsigned wheelDownButton = 5;
+
+// The green pixels of `cells` at `zoom` about the window centre (256, 256)
+// with the offset (offsetX, offsetY): each pixel whose centre lies in a
+// live cell.
+Spots zoomedPixels(const Spots& cells, double zoom, double offsetX, double offsetY) {
+    Spots pixels;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double u = (x + 0.5 - 256) / zoom + 256 - offsetX;
+            const double v = (y + 0.5 - 256) / zoom + 256 - offsetY;
+            if (cells.count({int(std::floor(u)), int(std::floor(v))}))
+                pixels.insert({x, y});
+        }
+    return pixels;
+}
+
+// A wheel notch zooms about the pointer and, in Toggle mode, flips no
+// cell; the sideways wheel and side buttons change nothing.
+TEST_F(EndToEndMouse, WheelZoomsAboutThePointerAndNoButtonButTheLeftToggles) {
+    const Spots seed = shownCells(picture);
+    ASSERT_EQ(seed.size(), 5u);
+    const WindowPicture start = picture;
+    ASSERT_TRUE(typeCharacter(display, 't'));
+    const Spot cell = *seed.begin();
+    const int px = 2 * cell.first, py = side - 1 - 2 * cell.second;
+    movePointer(display, window, px, py);
+
+    clickAt(display, window, px, py, wheelUpButton);
+    // Zoom 3; the world point under the pointer's pixel centre stays put,
+    // which moves the offset, (128, 128) at the start, by
+    // (pointer - centre) (1 / 3 - 1 / 2).
+    const double offsetX = 128 + (px + 0.5 - 256) * (1.0 / 3 - 1.0 / 2);
+    const double offsetY = 128 + (side - py - 0.5 - 256) * (1.0 / 3 - 1.0 / 2);
+    const Spots zoomed = zoomedPixels(seed, 3.0, offsetX, offsetY);
+    picture = waitForGreen(display, window, zoomed, 2000);
+    EXPECT_EQ(greenPixels(picture), zoomed);
+    EXPECT_TRUE(greenPixels(picture).count({px, side - 1 - py}));
+
+    clickAt(display, window, px, py, wheelDownButton);
+    picture = waitForGreen(display, window, greenPixels(start), 2000);
+    EXPECT_TRUE(samePicture(picture, start));
+
+    for (unsigned button : {6u, 7u, 8u, 9u})
+        clickAt(display, window, px, py, button);
+    update(quietMs);
+    EXPECT_TRUE(samePicture(picture, start));
+    // The left button still toggles, so the clicks above reached the window.
+    clickAt(display, window, px, py, leftButton);
+    Spots toggled = seed;
+    toggled.erase(cell);
+    picture = waitForGreen(display, window, cellPixels(toggled), 2000);
+    EXPECT_EQ(shownCells(picture), toggled);
+}
+
+// A wheel notch and a side button in the middle of a Draw stroke neither
+// draw nor end it.
+TEST_F(EndToEndMouse, WheelAndSideButtonsDuringAStrokeLeaveItGoing) {
+    clearAndChoose('d');
+    movePointer(display, window, 2 * 60, side - 1 - 2 * 60);
+    pressButton(display, leftButton);
+    movePointer(display, window, 2 * 65, side - 1 - 2 * 60);
+    for (unsigned button : {8u, 6u}) {
+        pressButton(display, button);
+        releaseButton(display, button);
+    }
+    movePointer(display, window, 2 * 70, side - 1 - 2 * 60);
+    releaseButton(display, leftButton);
+    const Spots expected = pathCells({{60, 60}, {70, 60}});
+    picture = waitForGreen(display, window, cellPixels(expected), 2000);
+    EXPECT_EQ(shownCells(picture), expected);
+}
+
+class EndToEndBlinker : public EndToEndTest {};
+
+// Toggling a cell after a step changes the picture by exactly that cell,
+// and each space then shows the next generation of the edited world. The
+// click used to show the blinker's next phase plus the cell.
+TEST_F(EndToEndBlinker, AToggleAfterAStepChangesExactlyThatCell) {
+    const std::string path = writePattern("blinker.lif", "#Life 1.05\n#P -1 0\n***\n");
+    ASSERT_NO_FATAL_FAILURE(launch({path}));
+    focusWindow(display, window);
+    WindowPicture picture = waitForFirstFrame(display, window);
+    const Spots start = shownCells(picture);
+    ASSERT_EQ(start.size(), 3u);
+    ASSERT_EQ(start.begin()->second, std::prev(start.end())->second) << "not a row of three";
+
+    ASSERT_TRUE(typeText(display, "t "));
+    const Spots vertical = stepLife(start);
+    picture = waitForGreen(display, window, cellPixels(vertical), 2000);
+    ASSERT_EQ(shownCells(picture), vertical);
+
+    const Spot middle = *std::next(vertical.begin());
+    const Spot added = {middle.first + 1, middle.second};
+    clickAt(display, window, 2 * added.first, side - 1 - 2 * added.second, leftButton);
+    Spots expected = vertical;
+    expected.insert(added);
+    picture = waitForGreen(display, window, cellPixels(expected), 2000);
+    EXPECT_EQ(shownCells(picture), expected);
+
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(typeCharacter(display, ' '));
+        expected = stepLife(expected);
+        picture = waitForGreen(display, window, cellPixels(expected), 2000);
+        EXPECT_EQ(shownCells(picture), expected);
+    }
 }
 
 }  // namespace
