@@ -99,6 +99,34 @@ void setLastCell(Cell cell) {
     state.lastCellY = cell.y;
 }
 
+// Draw and Erase join the successive cells under the pointer, so a fast
+// stroke leaves no gaps. Without a last cell the stroke starts on the first
+// cell of the world the pointer reaches; where no cell is drawn under the
+// pointer it breaks off. Strokes may run on beside the world: GL clips them.
+bool extendStroke(Cell cell) {
+    const Cell last = lastCell();
+    if (cell == last)
+        return false;  // still in the last cell: nothing to write
+    if (last == noCell && !insideWorld(cell))
+        return false;
+    setLastCell(cell);
+    if (cell == noCell)
+        return false;
+    prepareEdit();
+    const Cell from = last == noCell ? cell : last;
+    drawStroke(from.x, from.y, cell.x, cell.y, state.toolMode == drawTool);
+    return true;
+}
+
+bool toggleCell(Cell cell) {
+    if (!insideWorld(cell))
+        return false;
+    prepareEdit();
+    setCell(cell.x, cell.y, !readCell(cell.x, cell.y));
+    setLastCell(cell);
+    return true;
+}
+
 }  // namespace
 
 void onMouse(int button, int buttonState, int x, int y) {
@@ -141,34 +169,6 @@ void onMotion(int x, int y) {
     }
     state.lastMouseX = x;
     state.lastMouseY = y;
-}
-
-// Draw and Erase join the successive cells under the pointer, so a fast
-// stroke leaves no gaps. Without a last cell the stroke starts on the first
-// cell of the world the pointer reaches; where no cell is drawn under the
-// pointer it breaks off. Strokes may run on beside the world: GL clips them.
-static bool extendStroke(Cell cell) {
-    const Cell last = lastCell();
-    if (cell == last)
-        return false;  // still in the last cell: nothing to write
-    if (last == noCell && !insideWorld(cell))
-        return false;
-    setLastCell(cell);
-    if (cell == noCell)
-        return false;
-    prepareEdit();
-    const Cell from = last == noCell ? cell : last;
-    drawStroke(from.x, from.y, cell.x, cell.y, state.toolMode == drawTool);
-    return true;
-}
-
-static bool toggleCell(Cell cell) {
-    if (!insideWorld(cell))
-        return false;
-    prepareEdit();
-    setCell(cell.x, cell.y, !readCell(cell.x, cell.y));
-    setLastCell(cell);
-    return true;
 }
 
 void applyTool(int x, int y) {
