@@ -145,9 +145,6 @@ bool snapshotFitsWorld() {
 void prepareEdit() {
     if (state.running || state.snapshotStale || state.worldHolds != WorldHolds::nextGeneration)
         return;
-    // Cells are copied exactly, whatever filter the view last set.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     restoreWorld();
     state.worldHolds = WorldHolds::shownGeneration;
 }
