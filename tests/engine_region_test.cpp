@@ -218,7 +218,7 @@ void editStroke() {
     drawStroke(180, 100, 180, 103, true);
 }
 void referenceStroke(Cells& cells, int w) {
-    setCells(cells, w, {{179, 100}, {179, 101}, {179, 102}});
+    setCells(cells, w, {{180, 100}, {180, 101}, {180, 102}, {180, 103}});
 }
 
 const EditCase editCases[] = {
