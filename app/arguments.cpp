@@ -101,6 +101,7 @@ void parseArguments(int argc, char** argv) {
             }
         } else {
             state.patternPath = word;
+            state.patternNamed = true;
             ++paths;
         }
     }

@@ -91,7 +91,8 @@ struct ProgramState {
     GLdouble perspectiveModelview[16] = {};   // the matrices and viewport the last
     GLdouble perspectiveProjection[16] = {};  // perspective frame drew with, for
     GLint perspectiveViewport[4] = {};        // picking on the tilted plane
-    std::string patternPath;      // pattern file from the command line; empty for none
+    std::string patternPath;      // pattern file from the command line
+    bool patternNamed = false;    // the command line named a pattern path, even an empty one
 };
 
 extern ProgramState state;

@@ -63,7 +63,7 @@ static void setInitialGlState() {
 static void putFirstContent() {
     const int ox = state.worldWidth / 2;
     const int oy = state.worldHeight / 2;
-    if (!state.patternPath.empty())
+    if (state.patternNamed)
         loadPattern(state.patternPath, ox, oy);
     else
         plantSeed(seedPattern, seedPatternLength, ox, oy);

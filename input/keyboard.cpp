@@ -53,7 +53,7 @@ static void scatterRandomCells() {
 
 // Without a pattern file on the command line there is nothing to reload.
 static void reloadPattern() {
-    if (state.patternPath.empty())
+    if (!state.patternNamed)
         return;
     clearWorld();
     state.snapshotStale = true;

@@ -70,6 +70,15 @@ TEST(Arguments, PatternPathIsTheLastOtherArgument) {
     }
 }
 
+// An empty path used to count as no path, and the seed was planted.
+TEST(Arguments, EmptyPathIsNamedToo) {
+    parse({""});
+    EXPECT_TRUE(state.patternNamed);
+    EXPECT_EQ(state.patternPath, "");
+    parse({"-size", "64", "32"});
+    EXPECT_FALSE(state.patternNamed);
+}
+
 TEST(Arguments, SizesOutsideTheRangeBecomeTheNearestValidOne) {
     struct Case {
         const char* width;

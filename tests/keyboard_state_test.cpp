@@ -208,6 +208,7 @@ void expectState(const ProgramState& want, const ProgramState& got) {
     EXPECT_FIELD(windowWidth);
     EXPECT_FIELD(windowHeight);
     EXPECT_FIELD(patternPath);
+    EXPECT_FIELD(patternNamed);
 }
 
 class KeyEffect : public GlTest, public ::testing::WithParamInterface<KeyCase> {};

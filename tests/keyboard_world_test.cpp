@@ -134,6 +134,7 @@ protected:
         folder = makeTempFolder();
         ASSERT_FALSE(folder.empty());
         state.patternPath = writePatternFile(folder, "glider.lif", gliderText);
+        state.patternNamed = true;
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
     std::string folder;

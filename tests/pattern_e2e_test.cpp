@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -75,12 +77,58 @@ TEST_F(EndToEndPattern, PrintsEveryDescriptionLineInOrder) {
 }
 
 TEST_F(EndToEndPattern, FileThatCantBeReadGivesTheMessageAndAnEmptyWorld) {
-    for (const std::string& path : {folder + "/missing.lif", folder}) {
+    for (const std::string& path : {folder + "/missing.lif", folder, std::string()}) {
         SCOPED_TRACE(path);
         const WindowPicture picture = start({path});
         expectCellsPicture(picture, {}, 2);
         EXPECT_EQ(waitForStdoutLines(program, 1), "Couldn't open pattern file '" + path + "'\n");
         EXPECT_TRUE(isRunning(program));
+        stopProgram(program);
+    }
+}
+
+// A glider drawn upright, top row first, as the shared formats hold it.
+const Spots uprightGlider = {{0, 1}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+
+struct SharedFile {
+    const char* name;
+    std::string text;
+    Spots cells;  // around the world centre, y upward
+    std::string out;
+};
+
+TEST_F(EndToEndPattern, ShowsSharedFormatsUprightAtTheCentre) {
+    const SharedFile files[] = {
+        {"glider.rle", "#N Glider\n#O A. Writer\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n",
+         uprightGlider, "Glider\nA. Writer\n"},
+        {"glider.cells", "!Name: Glider\n.O.\n..O\nOOO\n", uprightGlider, "Name: Glider\n"},
+        {"placed.rle", "#P 10 -20\nx = 3, y = 3\nbo$2bo$3o!\n", shifted(uprightGlider, 11, 19),
+         ""},
+        {"glider.lif", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", uprightGlider, ""},
+    };
+    for (const SharedFile& f : files) {
+        SCOPED_TRACE(f.name);
+        const WindowPicture picture = start({writePattern(f.name, f.text)});
+        expectCellsPicture(picture, shifted(f.cells, 128, 128), 2);
+        EXPECT_EQ(waitForStdoutLines(program, splitLines(f.out).size()), f.out);
+        stopProgram(program);
+    }
+}
+
+// A FIFO used to hang tessel in open(), and /dev/zero to read forever.
+TEST_F(EndToEndPattern, FileThatIsNoRegularFileGivesAnEmptyWorldThatAnswersEscape) {
+    const std::string fifo = folder + "/pattern.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const WindowPicture picture = start({path});
+        expectCellsPicture(picture, {}, 2);
+        EXPECT_EQ(waitForStdoutLines(program, 1),
+                  "Pattern file '" + path + "' is not a regular file\n");
+        focusWindow(display, window);
+        ASSERT_TRUE(typeCharacter(display, '\x1b'));
+        ASSERT_TRUE(waitForExit(program, 5000)) << "still running after Esc";
+        EXPECT_EQ(program.exitCode, 0);
         stopProgram(program);
     }
 }

@@ -1,5 +1,6 @@
 // loadPattern on the real window: pattern files into the back buffer.
 #include "engine/world.h"
+#include "input/keyboard.h"
 #include "patterns/pattern.h"
 #include "tests/fixtures/patternfiles.h"
 #include "tests/support/glfixture.h"
@@ -53,6 +54,47 @@ TEST_F(LoadPattern, KeepsTheCellsAlreadyThere) {
     setCell(5, 6, true);
     loadPattern(write("*\n"), 10, 10);
     EXPECT_EQ(worldCells(), (std::vector<Cell>{{5, 6}, {10, 10}}));
+}
+
+// A glider as each format writes it; upright, centred on (128, 128).
+struct FormatFile {
+    const char* name;
+    std::string text;
+};
+const FormatFile gliderFiles[] = {
+    {"RLE", "x = 3, y = 3\nbo$2bo$3o!\n"},
+    {"plaintext", "!\n.O.\n..O\nOOO\n"},
+    {"Life 1.06", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n"},
+};
+const std::vector<Cell> uprightGlider = {{127, 127}, {128, 127}, {129, 127}, {129, 128}, {128, 129}};
+
+TEST_F(LoadPattern, SharedFormatsComeOutUpright) {
+    for (const FormatFile& f : gliderFiles) {
+        resetProgram();
+        loadPattern(write(f.text), 128, 128);
+        EXPECT_EQ(worldCells(), uprightGlider) << f.name;
+    }
+}
+
+// Every cell of a full world arrives, the corners included.
+TEST_F(LoadPattern, FullWorldArrivesWhole) {
+    resetProgram(64, 32);
+    std::string rle = "x = 64, y = 32\n";
+    for (int row = 0; row < 32; ++row)
+        rle += "64o$\n";
+    loadPattern(write(rle + "!\n"), 32, 16);
+    EXPECT_EQ(readWorld(), Cells(64 * 32, 1));
+}
+
+TEST_F(LoadPattern, ReloadKeyReadsEveryFormat) {
+    for (const FormatFile& f : gliderFiles) {
+        resetProgram();
+        state.patternPath = write(f.text);
+        state.patternNamed = true;
+        setCell(3, 4, true);
+        onKey('l', 0, 0);
+        EXPECT_EQ(worldCells(), uprightGlider) << f.name;
+    }
 }
 
 TEST_F(LoadPattern, FileThatCantBeReadLeavesTheWorld) {

@@ -9,8 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -179,6 +182,78 @@ TEST_F(PatternReader, DirectoryGivesTheMessage) {
 TEST_F(PatternReader, FileThatFailsToReadGivesTheMessage) {
     // Opens fine, but reading at offset 0 fails: page 0 is never mapped.
     expectCouldNotOpen("/proc/self/mem");
+}
+
+TEST_F(PatternReader, EmptyPathGivesTheMessage) {
+    expectCouldNotOpen("");
+}
+
+// Reads `path` on a thread of its own and gives what it printed, or fails
+// when that takes longer than a few seconds.
+std::string readWithinSeconds(const std::string& path) {
+    auto reading = std::make_shared<std::promise<Reader>>();
+    std::future<Reader> done = reading->get_future();
+    // Detached: a reader that hangs must not hang the test with it.
+    std::thread([path, reading] { reading->set_value(readFile(path, 32, 32, 64, 64)); }).detach();
+    if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << path << " still being read after 5 s";
+        return "";
+    }
+    const Reader reader = done.get();
+    EXPECT_TRUE(reader.cells.empty()) << path;
+    return reader.out;
+}
+
+// A FIFO without a writer used to hang in open(), /dev/zero to read forever.
+TEST_F(PatternReader, FileThatIsNoRegularFileGivesTheMessageAtOnce) {
+    const std::string fifo = folder + "/pattern.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/urandom"),
+                                   std::string("/dev/null")})
+        EXPECT_EQ(readWithinSeconds(path), "Pattern file '" + path + "' is not a regular file\n");
+}
+
+struct MessageCase {
+    const char* name;
+    std::string bytes;
+    std::string out;  // with PATH for the file's path
+};
+
+TEST_F(PatternReader, PrintsDescriptionsThenOneLinePerFinding) {
+    const MessageCase cases[] = {
+        {"RLE, name first", "#C made by hand\n#N Glider\nx = 3, y = 3\nbo$2bo$3o!\n",
+         "Glider\nmade by hand\n"},
+        {"broken RLE", "#N Glider\nx = 3, y = 3\nbo$2bo$3o",
+         "Glider\nPattern file 'PATH' is broken, the body ends without its closing '!'\n"},
+        {"broken plaintext", "!\nO\nX\n", "\nPattern file 'PATH' is broken, line 3: an "
+                                         "unexpected 'X' in a row\n"},
+        {"another rule", "x = 1, y = 1, rule = B36/S23\no!\n",
+         "Pattern file 'PATH' was made for the rule B36/S23; Tessel runs B3/S23\n"},
+        {"more states", "x = 3, y = 1, rule = WireWorld\n3A!\n",
+         "Pattern file 'PATH' is made for WireWorld, a rule with more than two states; Tessel "
+         "shows only live and dead cells\n"},
+        {"dropped cells", "x = 100, y = 1\n100o!\n",
+         "Pattern file 'PATH': 36 cells lie outside the world and were dropped\n"},
+        {"Life 1.05 drops quietly", "#P 60 0\n********\n", ""},
+        {"every finding", "#r B36/S23\nx = 1, y = 1\n100o",
+         "Pattern file 'PATH' is broken, the body ends without its closing '!'\n"
+         "Pattern file 'PATH' was made for the rule B36/S23; Tessel runs B3/S23\n"
+         "Pattern file 'PATH': 36 cells lie outside the world and were dropped\n"},
+        // Escape sequences could set the terminal's title or clear it.
+        {"Life 1.05 control characters", "#D \033]0;X\007 \x7f\ttab\r\n",
+         "?]0;X? ?\ttab\r\n"},
+        {"RLE control characters", "#C a\x1b[2Jb\x7f\nx = 1, y = 1, rule = B36\x1b/S23\no!\n",
+         "a?[2Jb?\n"
+         "Pattern file 'PATH' was made for the rule B36?/S23; Tessel runs B3/S23\n"},
+        {"plaintext control characters", "!\abell\nO\n", "?bell\n"},
+    };
+    for (const MessageCase& c : cases) {
+        const std::string path = writePatternFile(folder, "pattern", c.bytes);
+        std::string out = c.out;
+        for (std::size_t at; (at = out.find("PATH")) != std::string::npos;)
+            out.replace(at, 4, path);
+        EXPECT_EQ(readFile(path, 32, 32, 64, 64).out, out) << c.name;
+    }
 }
 
 TEST_F(PatternReader, FileWithoutReadPermissionGivesTheMessage) {
