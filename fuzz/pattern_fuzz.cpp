@@ -1,7 +1,14 @@
-// Drives the pattern parser on arbitrary bytes: every cell it hands on must
-// lie inside the world, whatever the origin.
+// Drives one pattern reader on arbitrary bytes (the format is fixed when the
+// target is built: TESSEL_FUZZ_FORMAT) and compares what it gives with the
+// plain second reading: the same world cells, the same numbers of cells set
+// and dropped, a problem found by both or by neither. Origins at the int
+// limits catch sums that would wrap around into the world. The reading by
+// content (format detection) runs as well, with every cell checked to lie
+// inside the world.
+#include "fuzz/plainreading.h"
 #include "patterns/pattern.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +19,19 @@ namespace {
 constexpr int worldWidth = 64;
 constexpr int worldHeight = 48;
 
+constexpr int origins[][2] = {
+    {worldWidth / 2, worldHeight / 2},
+    {INT_MAX, INT_MAX},
+    {INT_MIN, INT_MIN},
+    {-5, worldHeight + 5},
+};
+
+using CellList = std::vector<std::pair<int, int>>;
+
+void collectCell(void* context, int x, int y) {
+    static_cast<CellList*>(context)->push_back({x, y});
+}
+
 void checkCell(void*, int x, int y) {
     if (x < 0 || x >= worldWidth || y < 0 || y >= worldHeight) {
         std::fprintf(stderr, "cell (%d, %d) outside the world\n", x, y);
@@ -19,19 +39,34 @@ void checkCell(void*, int x, int y) {
     }
 }
 
-// The world centre as the program uses it, and origins at the int limits,
-// where narrow sums would wrap around into the world.
-constexpr int origins[][2] = {
-    {worldWidth / 2, worldHeight / 2},
-    {INT_MAX, INT_MAX},
-    {INT_MIN, INT_MIN},
-};
+[[noreturn]] void fail(const char* what, int ox, int oy) {
+    std::fprintf(stderr, "the reader and the plain reading disagree on %s, origin (%d, %d)\n", what,
+                 ox, oy);
+    std::abort();
+}
+
+void compare(std::string_view bytes, int ox, int oy) {
+    CellList cells;
+    const PatternResult result = readPatternAs(TESSEL_FUZZ_FORMAT, bytes, ox, oy, worldWidth,
+                                               worldHeight, collectCell, &cells);
+    PlainReading plain = readPlainly(TESSEL_FUZZ_FORMAT, bytes, ox, oy, worldWidth, worldHeight);
+    std::sort(cells.begin(), cells.end());
+    std::sort(plain.cells.begin(), plain.cells.end());
+    if (cells != plain.cells)
+        fail("the cells", ox, oy);
+    if (result.cellsSet != plain.set || result.cellsDropped != plain.dropped)
+        fail("the count of cells set or dropped", ox, oy);
+    if (!result.problem.empty() != plain.problem || result.refused != plain.refused)
+        fail("the finding of a problem", ox, oy);
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (const auto& origin : origins)
-        readPatternBytes(bytes, origin[0], origin[1], worldWidth, worldHeight, checkCell, nullptr);
+        compare(bytes, origin[0], origin[1]);
+    readPatternBytes(bytes, worldWidth / 2, worldHeight / 2, worldWidth, worldHeight, checkCell,
+                     nullptr);
     return 0;
 }

@@ -35,6 +35,11 @@ struct PatternResult {
 // Which reader `bytes` are for; only the first lines are looked at.
 PatternFormat detectFormat(std::string_view bytes);
 
+// Reads `bytes` as `format` into a width x height world whose centre is
+// (ox, oy), as readPatternBytes does (the fuzz targets force each format).
+PatternResult readPatternAs(PatternFormat format, std::string_view bytes, int ox, int oy,
+                            int width, int height, CellSink sink, void* context);
+
 // Reads `bytes` in the format they have into a width x height world whose
 // centre is (ox, oy): positioned patterns relative to it, the others with
 // their bounding box centred on it. Prints nothing.

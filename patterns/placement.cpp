@@ -119,7 +119,11 @@ PatternFormat detectFormat(std::string_view bytes) {
 
 PatternResult readPatternBytes(std::string_view bytes, int ox, int oy, int width, int height,
                                CellSink sink, void* context) {
-    const PatternFormat format = detectFormat(bytes);
+    return readPatternAs(detectFormat(bytes), bytes, ox, oy, width, height, sink, context);
+}
+
+PatternResult readPatternAs(PatternFormat format, std::string_view bytes, int ox, int oy,
+                            int width, int height, CellSink sink, void* context) {
     const Reader reader = readerFor(format);
     if (!reader)
         return readLife105(bytes, ox, oy, width, height, sink, context);

@@ -48,6 +48,7 @@ unsigned readCounts(const std::string& digits, bool& valid) {
     return counts;
 }
 
+// At most six digits: far more states than any rule has, and no overflow.
 long readStates(const std::string& digits, bool& valid) {
     if (digits.empty() || digits.size() > 6) {
         valid = false;

@@ -1,0 +1,408 @@
+// The plain second reading: split into lines, then read each format's
+// rules one by one on wide integers, then place every run in the world.
+#include "fuzz/plainreading.h"
+
+#include "patterns/rules.h"
+
+#include <climits>
+#include <string>
+
+namespace {
+
+const Wide farthest = Wide(1) << 40;
+
+struct Run {
+    Wide x, y, length;  // file coordinates, y downward
+};
+
+// The runs of live cells a file holds, before placement.
+struct FileCells {
+    std::vector<Run> runs;
+    bool positioned = false;
+    bool problem = false;
+    bool refused = false;
+};
+
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string strip(const std::string& text) {
+    std::size_t first = 0, last = text.size();
+    while (first < last && blank(text[first]))
+        ++first;
+    while (last > first && blank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// Lines ending in "\n", "\r\n" or "\r", with the offset behind each line end.
+struct Line {
+    std::string text;
+    std::size_t next;
+};
+
+std::vector<Line> splitLines(std::string_view bytes) {
+    std::vector<Line> lines;
+    std::string text;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const char c = bytes[i++];
+        if (c != '\n' && c != '\r') {
+            text += c;
+            continue;
+        }
+        if (c == '\r' && i < bytes.size() && bytes[i] == '\n')
+            ++i;
+        lines.push_back({text, i});
+        text.clear();
+    }
+    if (!text.empty())
+        lines.push_back({text, bytes.size()});
+    return lines;
+}
+
+// What `skip` skips, a sign, at least one digit: false without digits.
+// The magnitude stops growing at 2^62, far past every limit checked, so
+// 128 bits never overflow. `at` moves behind the digits.
+bool signedDigits(const std::string& text, std::size_t& at, bool (*skip)(char), Wide& value) {
+    while (at < text.size() && skip(text[at]))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        negative = text[at++] == '-';
+    if (at >= text.size() || !digit(text[at]))
+        return false;
+    Wide magnitude = 0;
+    while (at < text.size() && digit(text[at]))
+        magnitude = std::min(magnitude * 10 + (text[at++] - '0'), Wide(1) << 62);
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// Blanks, a sign, digits: false without them or outside [low, high].
+bool number(const std::string& text, std::size_t& at, Wide low, Wide high, Wide& value) {
+    return signedDigits(text, at, blank, value) && value >= low && value <= high;
+}
+
+bool onlyBlanks(const std::string& text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (!blank(text[i]))
+            return false;
+    return true;
+}
+
+// ---- RLE ----------------------------------------------------------------
+
+struct RleHeader {
+    Wide cornerX = 0, cornerY = 0;
+    bool sized = false;
+    Wide width = 0, height = 0;
+    std::string rule;
+};
+
+// A good position places the pattern; a bad one is a problem.
+void rlePosition(bool good, Wide x, Wide y, FileCells& file, RleHeader& header) {
+    if (good) {
+        file.positioned = true;
+        header.cornerX = x;
+        header.cornerY = y;
+    } else {
+        file.problem = true;
+    }
+}
+
+void rleCorner(const std::string& text, FileCells& file, RleHeader& header) {
+    std::size_t at = 0;
+    Wide x = 0, y = 0;
+    const bool good = number(text, at, INT_MIN, INT_MAX, x) &&
+                      number(text, at, INT_MIN, INT_MAX, y) && onlyBlanks(text, at);
+    rlePosition(good, x, y, file, header);
+}
+
+void rlePos(const std::string& text, FileCells& file, RleHeader& header) {
+    const std::size_t pos = text.find("Pos=");
+    if (pos == std::string::npos)
+        return;
+    std::size_t at = pos + 4;
+    Wide x = 0, y = 0;
+    const bool good = number(text, at, INT_MIN, INT_MAX, x) && at < text.size() &&
+                      text[at] == ',' && number(text, ++at, INT_MIN, INT_MAX, y) &&
+                      (at == text.size() || blank(text[at]));
+    rlePosition(good, x, y, file, header);
+}
+
+void rleComment(const std::string& line, FileCells& file, RleHeader& header) {
+    const std::string text = line.substr(1);
+    if (text.rfind("CXRLE", 0) == 0 && (text.size() == 5 || blank(text[5])))
+        rlePos(text.substr(5), file, header);
+    else if (!text.empty() && (text[0] == 'P' || text[0] == 'R'))
+        rleCorner(text.substr(1), file, header);
+    else if (!text.empty() && text[0] == 'r')
+        header.rule = strip(text.substr(1));
+}
+
+void rleHeader(const std::string& line, FileCells& file, RleHeader& header) {
+    std::string text = line;
+    bool width = false, height = false;
+    for (;;) {
+        text = strip(text);
+        if (text.empty())
+            break;
+        const std::size_t equals = text.find('=');
+        if (equals == std::string::npos) {
+            file.problem = true;
+            return;
+        }
+        const std::string key = strip(text.substr(0, equals));
+        text = text.substr(equals + 1);
+        if (key == "rule") {
+            header.rule = strip(text);
+            break;
+        }
+        std::size_t at = 0;
+        Wide value = 0;
+        if ((key != "x" && key != "y") || !number(text, at, INT_MIN, INT_MAX, value) ||
+            value < 0) {
+            file.problem = true;
+            return;
+        }
+        (key == "x" ? width : height) = true;
+        (key == "x" ? header.width : header.height) = value;
+        text = strip(text.substr(at));
+        if (!text.empty() && text[0] != ',') {
+            file.problem = true;
+            return;
+        }
+        if (!text.empty())
+            text = text.substr(1);
+    }
+    header.sized = width && height;
+}
+
+void rleBody(std::string_view body, FileCells& file, const RleHeader& header) {
+    Wide x = 0, y = 0, right = 0, bottom = 0;
+    Wide count = -1;
+    bool lineStart = true, closed = false;
+    for (std::size_t i = 0; i < body.size() && !closed && !file.problem; ++i) {
+        const char c = body[i];
+        if (c == '\n' || c == '\r') {
+            lineStart = true;
+            continue;
+        }
+        if (c == '#' && lineStart) {
+            while (i + 1 < body.size() && body[i + 1] != '\n' && body[i + 1] != '\r')
+                ++i;
+            continue;
+        }
+        lineStart = false;
+        if (digit(c)) {
+            count = (count < 0 ? 0 : count * 10) + (c - '0');
+            file.problem = count > INT_MAX;
+            continue;
+        }
+        if (blank(c))
+            continue;
+        if (c == '!') {
+            closed = true;
+            continue;
+        }
+        const Wide run = count < 0 ? 1 : count;
+        count = -1;
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (c == '$') {
+            y += run;
+            x = 0;
+            file.problem = header.cornerY + y > farthest;
+        } else if (!letter || header.cornerX + x + run > farthest) {
+            file.problem = true;
+        } else {
+            if (c != 'b' && run > 0) {
+                file.runs.push_back({header.cornerX + x, header.cornerY + y, run});
+                right = std::max(right, x + run);
+                bottom = std::max(bottom, y + 1);
+            }
+            x += run;
+        }
+    }
+    if (!closed)
+        file.problem = true;
+    if (header.sized && (right > header.width || bottom > header.height))
+        file.problem = true;
+}
+
+FileCells readRlePlainly(std::string_view bytes) {
+    FileCells file;
+    RleHeader header;
+    const std::vector<Line> lines = splitLines(bytes);
+    std::size_t i = 0;
+    for (; i < lines.size(); ++i) {
+        const std::string text = strip(lines[i].text);
+        if (text.empty())
+            continue;
+        if (text[0] != '#')
+            break;
+        rleComment(text, file, header);
+    }
+    if (i == lines.size()) {
+        file.problem = true;
+        return file;
+    }
+    rleHeader(strip(lines[i].text), file, header);
+    const RuleKind kind = classifyRule(header.rule);
+    if (kind == RuleKind::moreStates) {
+        file.refused = true;
+        file.problem = true;
+        return file;
+    }
+    // Problems before the body don't stop it.
+    const bool before = file.problem;
+    file.problem = false;
+    rleBody(bytes.substr(lines[i].next), file, header);
+    file.problem = file.problem || before;
+    return file;
+}
+
+// ---- Plaintext and Life 1.06 ------------------------------------------
+
+FileCells readPlaintextPlainly(std::string_view bytes) {
+    FileCells file;
+    Wide y = 0;
+    for (const Line& line : splitLines(bytes)) {
+        if (!line.text.empty() && line.text[0] == '!')
+            continue;
+        for (std::size_t x = 0; x < line.text.size() && !file.problem; ++x) {
+            const char c = line.text[x];
+            if (c == 'O' || c == '*')
+                file.runs.push_back({Wide(x), y, 1});
+            else if (c != '.' && !blank(c))
+                file.problem = true;
+        }
+        if (file.problem)
+            break;
+        ++y;
+    }
+    return file;
+}
+
+FileCells readLife106Plainly(std::string_view bytes) {
+    FileCells file;
+    file.positioned = true;
+    for (const Line& line : splitLines(bytes)) {
+        if ((!line.text.empty() && line.text[0] == '#') || onlyBlanks(line.text, 0))
+            continue;
+        std::size_t at = 0;
+        Wide x = 0, y = 0;
+        if (!number(line.text, at, -farthest, farthest, x) ||
+            !number(line.text, at, -farthest, farthest, y) || !onlyBlanks(line.text, at)) {
+            file.problem = true;
+            break;
+        }
+        file.runs.push_back({x, y, 1});
+    }
+    return file;
+}
+
+// ---- Placement ----------------------------------------------------------
+
+void place(const FileCells& file, int ox, int oy, int width, int height, PlainReading& out) {
+    out.problem = file.problem;
+    out.refused = file.refused;
+    if (file.runs.empty() || file.refused)
+        return;
+    Wide dx = ox, dy = oy;
+    if (!file.positioned) {
+        Wide left = file.runs[0].x, right = left, top = file.runs[0].y, bottom = top;
+        for (const Run& run : file.runs) {
+            left = std::min(left, run.x);
+            right = std::max(right, run.x + run.length - 1);
+            top = std::min(top, run.y);
+            bottom = std::max(bottom, run.y);
+        }
+        dx = ox - (right - left + 1) / 2 - left;
+        dy = oy - (bottom - top + 1) / 2 + bottom;
+    }
+    for (const Run& run : file.runs) {
+        const Wide y = dy - run.y;
+        Wide inside = 0;
+        for (Wide x = std::max(dx + run.x, Wide(0)); x < dx + run.x + run.length && x < width;
+             ++x)
+            if (y >= 0 && y < height) {
+                out.cells.push_back({int(x), int(y)});
+                ++inside;
+            }
+        out.set += inside;
+        out.dropped += run.length - inside;
+    }
+}
+
+// ---- Life 1.05 ----------------------------------------------------------
+
+bool space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// " %d" read with saturation at the int limits.
+bool scanInt(const std::string& text, std::size_t& at, Wide& value) {
+    if (!signedDigits(text, at, space, value))
+        return false;
+    value = std::max(std::min(value, Wide(INT_MAX)), Wide(INT_MIN));
+    return true;
+}
+
+void readLife105Plainly(std::string_view bytes, int ox, int oy, int width, int height,
+                        PlainReading& out) {
+    Wide px = 0, py = 0, row = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::string line;
+        while (i < bytes.size() && line.size() < 511) {
+            line += bytes[i++];
+            if (line.back() == '\n')
+                break;
+        }
+        line = line.substr(0, line.find('\0'));
+        if (!line.empty() && line[0] == '#') {
+            if (line.size() > 1 && line[1] == 'P') {
+                std::size_t at = 2;
+                px = py = 0;
+                if (scanInt(line, at, px))
+                    scanInt(line, at, py);
+                row = 0;
+            }
+        } else {
+            for (std::size_t x = 0; x < line.size(); ++x) {
+                if (line[x] != '*')
+                    continue;
+                const Wide cellX = ox + px + Wide(x), cellY = oy + py + row;
+                if (cellX >= 0 && cellX < width && cellY >= 0 && cellY < height) {
+                    out.cells.push_back({int(cellX), int(cellY)});
+                    ++out.set;
+                } else {
+                    ++out.dropped;
+                }
+            }
+        }
+        ++row;
+    }
+}
+
+}  // namespace
+
+PlainReading readPlainly(PatternFormat format, std::string_view bytes, int ox, int oy,
+                         int width, int height) {
+    PlainReading out;
+    switch (format) {
+    case PatternFormat::life105: readLife105Plainly(bytes, ox, oy, width, height, out); break;
+    case PatternFormat::life106: place(readLife106Plainly(bytes), ox, oy, width, height, out); break;
+    case PatternFormat::rle: place(readRlePlainly(bytes), ox, oy, width, height, out); break;
+    case PatternFormat::plaintext:
+        place(readPlaintextPlainly(bytes), ox, oy, width, height, out);
+        break;
+    }
+    return out;
+}
