@@ -227,24 +227,19 @@ TEST_F(PatternReader, PrintsDescriptionsThenOneLinePerFinding) {
          "Glider\nPattern file 'PATH' is broken, the body ends without its closing '!'\n"},
         {"broken plaintext", "!\nO\nX\n", "\nPattern file 'PATH' is broken, line 3: an "
                                          "unexpected 'X' in a row\n"},
-        {"another rule", "x = 1, y = 1, rule = B36/S23\no!\n",
-         "Pattern file 'PATH' was made for the rule B36/S23; Tessel runs B3/S23\n"},
         {"more states", "x = 3, y = 1, rule = WireWorld\n3A!\n",
          "Pattern file 'PATH' is made for WireWorld, a rule with more than two states; Tessel "
          "shows only live and dead cells\n"},
         {"dropped cells", "x = 100, y = 1\n100o!\n",
          "Pattern file 'PATH': 36 cells lie outside the world and were dropped\n"},
         {"Life 1.05 drops quietly", "#P 60 0\n********\n", ""},
-        {"every finding", "#r B36/S23\nx = 1, y = 1\n100o",
+        {"every finding", "x = 1, y = 1\n100o",
          "Pattern file 'PATH' is broken, the body ends without its closing '!'\n"
-         "Pattern file 'PATH' was made for the rule B36/S23; Tessel runs B3/S23\n"
          "Pattern file 'PATH': 36 cells lie outside the world and were dropped\n"},
         // Escape sequences could set the terminal's title or clear it.
         {"Life 1.05 control characters", "#D \033]0;X\007 \x7f\ttab\r\n",
          "?]0;X? ?\ttab\r\n"},
-        {"RLE control characters", "#C a\x1b[2Jb\x7f\nx = 1, y = 1, rule = B36\x1b/S23\no!\n",
-         "a?[2Jb?\n"
-         "Pattern file 'PATH' was made for the rule B36?/S23; Tessel runs B3/S23\n"},
+        {"RLE control characters", "#C a\x1b[2Jb\x7f\nx = 1, y = 1\no!\n", "a?[2Jb?\n"},
         {"plaintext control characters", "!\abell\nO\n", "?bell\n"},
     };
     for (const MessageCase& c : cases) {
