@@ -28,17 +28,31 @@ static bool waitingForReshape() {
     return false;
 }
 
+// The world as start-up left it is the step of the snapshot: the restore
+// brought back the snapshot, and one more step, already counted, brings
+// back the world instead of showing the first content twice. Ends once the
+// window has the size asked for, or an edit made the snapshot the world.
+static void catchUpAfterStartUpShrink() {
+    stepGeneration();
+    state.generation -= 1;
+    if (state.windowWidth == state.worldWidth && state.windowHeight == state.worldHeight)
+        state.startUpShrinking = false;
+}
+
 void onDisplay() {
     if (!waitingForReshape()) {
         if (state.restorePending) {
             restoreWorld();  // a reshape may have destroyed the back buffer
             state.restorePending = false;
+            if (state.startUpShrinking)
+                catchUpAfterStartUpShrink();
         }
         if (state.running) {
             stepGeneration();
         } else if (state.snapshotStale) {
             refreshSnapshot();
             state.snapshotStale = false;
+            state.startUpShrinking = false;
         }
     }
     glDrawBuffer(GL_FRONT);

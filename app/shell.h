@@ -33,6 +33,16 @@ bool limitWorldSize(int maxSide);
 // registers the callbacks, and puts the first generation into the world.
 void initWindow();
 
+// Right after the window was created: when the world exceeds `maxSide`,
+// the GL limits, clamps it (limitWorldSize) and asks the window to shrink
+// to it, marking startUpShrinking.
+void shrinkToGlLimits(int maxSide);
+
+// initWindow's last part: an empty world, the view set up by a direct
+// reshape, the first content (pattern file or seed) and the step that
+// leaves generation 1 in the world and the content in the snapshot.
+void startWorld();
+
 // After asking for a new window size: no step or snapshot refresh runs until
 // the reshape arrives, or for at most a second if the window system keeps
 // the size; then the next frame restores the world.

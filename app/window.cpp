@@ -36,8 +36,14 @@ static void createWindow() {
     glutInitWindowSize(state.windowWidth, state.windowHeight);
     glutCreateWindow(windowTitle);
     requireWorldPlanes();
-    if (limitWorldSize(largestSupportedSide()))
-        glutReshapeWindow(state.windowWidth, state.windowHeight);
+    shrinkToGlLimits(largestSupportedSide());
+}
+
+void shrinkToGlLimits(int maxSide) {
+    if (!limitWorldSize(maxSide))
+        return;
+    glutReshapeWindow(state.windowWidth, state.windowHeight);
+    state.startUpShrinking = true;
 }
 
 static void registerCallbacks() {
@@ -74,11 +80,17 @@ void initWindow() {
     registerCallbacks();
     buildMenus();
     setInitialGlState();
+    startWorld();
+}
+
+void startWorld() {
     clearWorld();
     onReshape(state.windowWidth, state.windowHeight);
     // The reshape the window system sends when the window is first shown
-    // must not restore the world either.
-    state.firstReshape = true;
+    // must not restore the world either, unless the window is still to
+    // shrink: which of its reshapes replace the back buffer is up to the
+    // window system, so each one restores and steps the world again.
+    state.firstReshape = !state.startUpShrinking;
     putFirstContent();
     // Copies the first content into the snapshot: the view shows it as
     // generation 0 while the back buffer holds generation 1.

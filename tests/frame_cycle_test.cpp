@@ -153,4 +153,27 @@ TEST_F(Frame, WindowBeyondTheViewportLimitKeepsTheWorld) {
     resizeWindow(512, 512);
 }
 
+// A world larger than the GL limits shrinks the window after it was
+// created. The window system's reshapes that follow used to bring back the
+// snapshot, the seed, in place of generation 1: the first steps showed the
+// seed twice. Here the limit is made 200 to take that path.
+TEST_F(Frame, StartUpShrinkToTheGlLimitsKeepsGenerationOne) {
+    resetProgram(300, 300, 300, 300);
+    ::testing::internal::CaptureStderr();
+    shrinkToGlLimits(200);
+    EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
+    startWorld();
+    resizeWindow(200, 200);
+    pumpEvents(100);
+    EXPECT_FALSE(state.restorePending);
+    EXPECT_FALSE(state.startUpShrinking);
+    const Cells seed = cellsFromText(200, 200, 100, 100, {".**", "**.", ".*."});
+    EXPECT_EQ(state.generation, 1);
+    EXPECT_EQ(liveCells(readSnapshot(), 200), liveCells(seed, 200));
+    const Cells first = stepReference(seed, 200, 200, false);
+    EXPECT_EQ(liveCells(readWorld(), 200), liveCells(first, 200));
+    stepGeneration();
+    EXPECT_EQ(liveCells(readSnapshot(), 200), liveCells(first, 200)) << "the seed shown twice";
+}
+
 }  // namespace
