@@ -39,22 +39,28 @@ static void catchUpAfterStartUpShrink() {
         state.startUpShrinking = false;
 }
 
-void onDisplay() {
-    if (!waitingForReshape()) {
-        if (state.restorePending) {
-            restoreWorld();  // a reshape may have destroyed the back buffer
-            state.restorePending = false;
-            if (state.startUpShrinking)
-                catchUpAfterStartUpShrink();
-        }
-        if (state.running) {
-            stepGeneration();
-        } else if (state.snapshotStale) {
-            refreshSnapshot();
-            state.snapshotStale = false;
-            state.startUpShrinking = false;
-        }
+// The world's part of the frame: the restore a reshape asked for, then a
+// step while running, or else the refresh of a stale snapshot.
+static void updateWorld() {
+    if (waitingForReshape())
+        return;
+    if (state.restorePending) {
+        restoreWorld();  // a reshape may have destroyed the back buffer
+        state.restorePending = false;
+        if (state.startUpShrinking)
+            catchUpAfterStartUpShrink();
     }
+    if (state.running) {
+        stepGeneration();
+    } else if (state.snapshotStale) {
+        refreshSnapshot();
+        state.snapshotStale = false;
+        state.startUpShrinking = false;
+    }
+}
+
+void onDisplay() {
+    updateWorld();
     glDrawBuffer(GL_FRONT);
     drawView();
     if (state.showInfo)
