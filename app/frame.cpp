@@ -28,13 +28,13 @@ static bool waitingForReshape() {
     return false;
 }
 
-// The world as start-up left it is the step of the snapshot: the restore
-// brought back the snapshot, and one more step, already counted, brings
-// back the world instead of showing the first content twice. Ends once the
-// window has the size asked for, or an edit made the snapshot the world.
+// Start-up left generation 1 in the world, one step after the first
+// content in the snapshot; the restore brought the first content back. The
+// next step catches up, so the first content isn't shown twice. Ends once
+// the window has the size asked for, or an edit made the snapshot the world.
 static void catchUpAfterStartUpShrink() {
-    stepGeneration();
-    state.generation -= 1;
+    if (state.worldHolds == WorldHolds::nextGeneration)
+        state.worldHolds = WorldHolds::shownGeneration;
     if (state.windowWidth == state.worldWidth && state.windowHeight == state.worldHeight)
         state.startUpShrinking = false;
 }

@@ -81,7 +81,7 @@ struct ProgramState {
     bool restorePending = false;  // the window was reshaped; redraw the world from the snapshot
     bool firstReshape = true;     // the next reshape must not request a restore
     bool startUpShrinking = false;  // start-up shrank the window to the GL limits; until it has that
-                                    // size, a reshape's restore steps once more, uncounted
+                                    // size, the step after a reshape's restore catches up
     bool reshapeAwaited = false;  // a world size asked for a new window size; no step until it comes
     std::int64_t reshapeAskedTime = 0;  // elapsedMilliseconds() when the world size asked
     int toolMode = 0;             // mouse tool: 0 Move, 1 Draw, 2 Erase, 3 Toggle cell

@@ -89,7 +89,8 @@ void startWorld() {
     // The reshape the window system sends when the window is first shown
     // must not restore the world either, unless the window is still to
     // shrink: which of its reshapes replace the back buffer is up to the
-    // window system, so each one restores and steps the world again.
+    // window system, so each one restores the world, and the next step
+    // catches up.
     state.firstReshape = !state.startUpShrinking;
     putFirstContent();
     // Copies the first content into the snapshot: the view shows it as

@@ -157,7 +157,7 @@ TEST_F(Frame, WindowBeyondTheViewportLimitKeepsTheWorld) {
 // created. The window system's reshapes that follow used to bring back the
 // snapshot, the seed, in place of generation 1: the first steps showed the
 // seed twice. Here the limit is made 200 to take that path.
-TEST_F(Frame, StartUpShrinkToTheGlLimitsKeepsGenerationOne) {
+TEST_F(Frame, StartUpShrinkToTheGlLimitsDoesntShowTheSeedTwice) {
     resetProgram(300, 300, 300, 300);
     ::testing::internal::CaptureStderr();
     shrinkToGlLimits(200);
@@ -170,10 +170,17 @@ TEST_F(Frame, StartUpShrinkToTheGlLimitsKeepsGenerationOne) {
     const Cells seed = cellsFromText(200, 200, 100, 100, {".**", "**.", ".*."});
     EXPECT_EQ(state.generation, 1);
     EXPECT_EQ(liveCells(readSnapshot(), 200), liveCells(seed, 200));
-    const Cells first = stepReference(seed, 200, 200, false);
-    EXPECT_EQ(liveCells(readWorld(), 200), liveCells(first, 200));
-    stepGeneration();
-    EXPECT_EQ(liveCells(readSnapshot(), 200), liveCells(first, 200)) << "the seed shown twice";
+    // The pictures of the steps that follow: the generations after the seed.
+    Cells shown = seed;
+    for (int g = 2; g <= 4; ++g) {
+        stepGeneration();
+        shown = stepReference(shown, 200, 200, false);
+        EXPECT_EQ(state.generation, g);
+        EXPECT_EQ(liveCells(readSnapshot(), 200), liveCells(shown, 200))
+            << "generation " << g - 1 << ": the seed shown twice";
+    }
+    EXPECT_EQ(liveCells(readWorld(), 200), liveCells(stepReference(shown, 200, 200, false), 200));
 }
+
 
 }  // namespace
