@@ -159,6 +159,7 @@ TEST_F(Frame, WindowBeyondTheViewportLimitKeepsTheWorld) {
 // seed twice. Here the limit is made 200 to take that path.
 TEST_F(Frame, StartUpShrinkToTheGlLimitsDoesntShowTheSeedTwice) {
     resetProgram(300, 300, 300, 300);
+    state.firstReshape = true;  // as in a program that has just started
     ::testing::internal::CaptureStderr();
     shrinkToGlLimits(200);
     EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
