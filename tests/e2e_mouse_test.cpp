@@ -305,8 +305,10 @@ TEST_F(EndToEndMouse, WheelZoomsAboutThePointerAndNoButtonButTheLeftToggles) {
     picture = waitForGreen(display, window, greenPixels(start), 2000);
     EXPECT_TRUE(samePicture(picture, start));
 
+    takeXError(display);
     for (unsigned button : {6u, 7u, 8u, 9u})
         clickAt(display, window, px, py, button);
+    EXPECT_EQ(takeXError(display), 0) << "the server refused a side button";
     update(quietMs);
     EXPECT_TRUE(samePicture(picture, start));
     // The left button still toggles, so the clicks above reached the window.
