@@ -94,6 +94,7 @@ struct ProgramState {
     GLdouble perspectiveProjection[16] = {};  // perspective frame drew with, for
     GLint perspectiveViewport[4] = {};        // picking on the tilted plane
     std::string patternPath;      // pattern file from the command line
+    std::string patternName;      // its "#N" name as last loaded; empty for none
     bool patternNamed = false;    // the command line named a pattern path, even an empty one
 };
 

@@ -27,6 +27,7 @@ struct PatternResult {
     bool otherRule = false;      // that rule is a two-state rule other than B3/S23
     bool refused = false;        // the file can't be shown at all (more than two states)
     bool positioned = false;     // the file places its cells relative to the world centre
+    std::string name;            // the first "#N" line's text; empty for none
     // Name, author and comment lines as they go to stdout, line ends
     // included, name first; not yet made harmless (see harmlessText).
     std::vector<std::string> descriptions;

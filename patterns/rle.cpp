@@ -103,6 +103,8 @@ void addDescription(Reading& reading, std::string_view text, bool name) {
     std::vector<std::string>& descriptions = reading.result.descriptions;
     const std::size_t at = name ? reading.names++ : descriptions.size();
     descriptions.insert(descriptions.begin() + std::ptrdiff_t(at), std::string(text) + "\n");
+    if (name && reading.names == 1)
+        reading.result.name = std::string(text);
 }
 
 void readCommentLine(Reading& reading, std::string_view line) {

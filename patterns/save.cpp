@@ -21,7 +21,10 @@ std::string patternStem() {
     return name.empty() ? "tessel" : name;
 }
 
+// The loaded file's own name, else its file name.
 std::string patternName() {
+    if (!state.patternName.empty())
+        return state.patternName;
     return state.patternPath.empty() ? "Tessel world" : patternStem();
 }
 

@@ -77,6 +77,7 @@ TEST(RleRoundTrip, RandomWorldsReadBackEqualWithAndWithoutWrap) {
                 EXPECT_FALSE(result.otherRule);
                 EXPECT_FALSE(result.refused);
                 EXPECT_EQ(result.cellsDropped, 0);
+                EXPECT_EQ(result.name, "round trip");
                 ASSERT_EQ(read.cells, saved) << text;
             }
         }

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -102,6 +103,11 @@ TEST_F(EndToEndSave, SWritesThePictureAsAFileThatReloadsToTheSamePicture) {
     EXPECT_EQ(waitForStdoutLines(program, 5).substr(comments.size()),
               "Saved " + std::to_string(rPentomino(4).size()) + " cells to tessel-4-0.rle\n");
     EXPECT_EQ(namesIn(folder), (std::set<std::string>{"tessel-4.rle", "tessel-4-0.rle"}));
+    // The world keeps the name the first save gave it.
+    std::ifstream again(folder + "/tessel-4-0.rle");
+    std::string firstLine;
+    std::getline(again, firstLine);
+    EXPECT_EQ(firstLine, "#N Tessel world");
 }
 
 // Root writes into any folder whose mode forbids it, so the folder is made

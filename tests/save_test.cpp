@@ -195,6 +195,30 @@ TEST_F(Saving, NamesTheFileAfterThePatternAndTheGenerationAndNeverReplacesOne) {
     }
 }
 
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// "l" takes the name of the file it loads, so a save after it carries the
+// file's own name; a file without one leaves its file name to the save.
+TEST_F(Saving, TheLoadedFilesOwnNameNamesTheSave) {
+    writeFile(folder / "gun.rle", "#N Gosper glider gun\n#N second name\nx = 1, y = 1\no!\n");
+    writeFile(folder / "plain.rle", "#C no name\nx = 1, y = 1\no!\n");
+    state.patternPath = (folder / "gun.rle").string();
+    state.patternNamed = true;
+    press('l');
+    onDisplay();
+    EXPECT_EQ(state.patternName, "Gosper glider gun");
+    const std::string named = readFile(folder / saveWorld("").file.path);
+    EXPECT_EQ(named.substr(0, named.find('\n')), "#N Gosper glider gun");
+    state.patternPath = (folder / "plain.rle").string();
+    press('l');
+    onDisplay();
+    EXPECT_EQ(state.patternName, "");
+    const std::string unnamed = readFile(folder / saveWorld("").file.path);
+    EXPECT_EQ(unnamed.substr(0, unnamed.find('\n')), "#N plain");
+}
+
 TEST_F(Saving, TheMenuEntrySavesAsTheKeyDoes) {
     writeWorld(randomCells(256, 256, 5, 3));
     refreshSnapshot();
