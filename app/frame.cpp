@@ -1,6 +1,7 @@
 // The frame cycle and the window's reshape handling.
 #include "app/clock.h"
 #include "app/shell.h"
+#include "app/speed.h"
 #include "app/state.h"
 #include "engine/world.h"
 #include "view/view.h"
@@ -39,8 +40,8 @@ static void catchUpAfterStartUpShrink() {
         state.startUpShrinking = false;
 }
 
-// The world's part of the frame: the restore a reshape asked for, then a
-// step while running, or else the refresh of a stale snapshot.
+// The world's part of the frame: the restore a reshape asked for, then the
+// steps the speed gives this frame, or else the refresh of a stale snapshot.
 static void updateWorld() {
     if (waitingForReshape())
         return;
@@ -50,8 +51,11 @@ static void updateWorld() {
         if (state.startUpShrinking)
             catchUpAfterStartUpShrink();
     }
-    if (state.running) {
-        stepGeneration();
+    // k generations per frame are drawn once, after the last of them; a
+    // frame between two timed steps draws like a stopped one.
+    if (const int steps = takeFrameSteps(); steps > 0) {
+        for (int i = 0; i < steps; ++i)
+            stepGeneration();
     } else if (state.snapshotStale) {
         refreshSnapshot();
         state.snapshotStale = false;

@@ -5,6 +5,7 @@
 // downward. Cell (x, y) of the world is back-buffer pixel (x, y).
 #pragma once
 
+#include "app/speed.h"
 #include "engine/rule.h"
 
 #include <GL/gl.h>
@@ -68,8 +69,11 @@ struct ProgramState {
     float tilt = -60.0f;          // degrees, perspective tilt about the x axis
     GLenum cellFilter = GL_NEAREST;  // GL_NEAREST "Square" cells, GL_LINEAR "Blobby" cells
     bool showGrid = true;         // grid lines when zoomed in far enough
-    bool showInfo = false;        // generation and rate overlay
-    bool running = false;         // a generation is computed in every frame
+    bool showInfo = false;        // generation and rate overlay, with the population and speed above
+    bool showHelp = false;        // the keys and mouse gestures listed over the picture
+    bool running = false;         // the simulation steps at `speed`
+    int speed = fullSpeed;        // rung of speedLadder (app/speed.h); fullSpeed: one generation per frame
+    bool stepDue = false;         // at a speed per second: the step timer fired, the next frame steps
     bool wrapEdges = false;       // edge mode: false "Die", true "Wrap around"
     Rule rule = conwayRule;       // birth and survival counts of the next step; B3/S23
     bool ruleFixed = false;       // -rule was given: pattern files don't change the rule

@@ -4,6 +4,7 @@
 
 #include "app/clock.h"
 #include "app/shell.h"
+#include "app/speed.h"
 #include "app/state.h"
 #include "engine/world.h"
 #include "patterns/pattern.h"
@@ -19,20 +20,16 @@
 // The next frame draws the snapshot this step took, the generation before
 // the new one.
 static void stepOnce() {
-    state.running = false;
-    glutIdleFunc(nullptr);
+    stopRunning();
     stepGeneration();
 }
 
-// While the idle callback is installed every frame computes a generation.
+// Runs at the chosen speed (app/speed.h).
 static void toggleRunning() {
-    if (state.running) {
-        glutIdleFunc(nullptr);
-        state.running = false;
-    } else {
-        glutIdleFunc(onIdle);
-        state.running = true;
-    }
+    if (state.running)
+        stopRunning();
+    else
+        startRunning();
 }
 
 // The edits mark the snapshot stale so that a stopped simulation shows
@@ -118,6 +115,8 @@ static bool runWorldCommand(unsigned char key) {
     case 'z': scatterRandomCells(); return true;
     case 'l': reloadPattern(); return true;
     case 's': saveWorld(""); return true;  // into the current directory
+    case '.': case '>': changeSpeed(+1); return true;
+    case ',': case '<': changeSpeed(-1); return true;
     default: return false;
     }
 }

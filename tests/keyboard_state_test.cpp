@@ -175,7 +175,7 @@ const KeyCase keyCases[] = {
     {"ZMarksTheSnapshotStale", nothing, "z", [](ProgramState& s) { s.snapshotStale = true; }},
     {"LWithoutPatternFileChangesNothing", [](ProgramState& s) { s.generation = 3; }, "l", nothing},
     {"UpperCaseLettersDoNothing", nothing, "GZCLMDETFINPXRU", nothing},
-    {"UnknownKeysDoNothing", nothing, "qaAb0135790.,;'\\`~!@#$%^&()_{}|:\"<>?\t\r\x7f", nothing},
+    {"UnknownKeysDoNothing", nothing, "qaAb013579;'\\`~!@#$%^&()_{}|:\"\t\r\x7f", nothing},
 };
 
 #define EXPECT_FIELD(field) EXPECT_EQ(want.field, got.field) << #field

@@ -41,16 +41,20 @@ bool samePicture(const Picture& a, const Picture& b) {
 }
 
 // The overlay of a frame, with the rate base at the present generation so
-// that the rate reads 0.00, must be `text` drawn over the same view.
+// that the rate reads 0.00, must be `text` drawn over the same view, with
+// the live cells of the picture and the start speed above it.
 void expectOverlay(const std::string& text) {
     state.showInfo = true;
     state.rateBaseGeneration = state.generation;
     onDisplay();
     const Picture withOverlay = readPicture();
     state.showInfo = false;
+    const std::string status =
+        "cells: " + std::to_string(liveCount(readSnapshot())) + "  speed: full";
     onDisplay();
     glColor3fv(textColor);
     drawText(5, 5, text.c_str());
+    drawText(5, 5 + overlayLineHeight, status.c_str());
     EXPECT_TRUE(samePicture(withOverlay, readPicture())) << "the overlay does not read " << text;
 }
 

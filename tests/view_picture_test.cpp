@@ -310,6 +310,7 @@ TEST_F(Picture_, OverlayShowsTheGenerationOfThePicture) {
         drawView();
         glColor3f(1.0f, 1.0f, 1.0f);
         drawText(5, 5, text);
+        drawText(5, 5 + overlayLineHeight, "cells: 0  speed: full");
         glFinish();
         return readPicture();
     };
@@ -333,7 +334,8 @@ TEST_F(Picture_, OverlayRateCountsGenerationsSinceTheBase) {
     const Picture expected = readPicture();
     const int prefixWidth = 5 + 9 * int(sizeof "gen: 2000500  fps: 2000" - 1);
     int differing = 0;
-    for (int y = 0; y < 24; ++y)
+    // The first line's glyphs reach from 3 below its baseline to 11 above.
+    for (int y = 0; y < 5 + overlayLineHeight - 3; ++y)
         for (int x = 0; x < prefixWidth; ++x)
             differing += overlay.isBlack(x, y) != expected.isBlack(x, y);
     EXPECT_EQ(differing, 0);

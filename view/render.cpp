@@ -2,6 +2,8 @@
 #include "view/view.h"
 #include "engine/world.h"
 #include "app/clock.h"
+#include "app/speed.h"
+#include "engine/population.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
@@ -147,8 +149,17 @@ void formatInfo(std::int64_t now, char* text, std::size_t size) {
 void drawInfo() {
     char text[64];
     formatInfo(elapsedMilliseconds(), text, sizeof text);
+    char status[64];
+    formatStatus(countLiveCells(), status, sizeof status);
     glColor3fv(textColor);
     drawText(5, 5, text);
+    drawText(5, 5 + overlayLineHeight, status);
+}
+
+void formatStatus(std::int64_t liveCells, char* text, std::size_t size) {
+    char speed[32];
+    formatSpeed(currentSpeed(), speed, sizeof speed);
+    std::snprintf(text, size, "cells: %" PRId64 "  speed: %s", liveCells, speed);
 }
 
 void drawText(int x, int y, const char* text) {

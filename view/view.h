@@ -17,8 +17,17 @@ void drawGrid(int x0, int y0, int x1, int y1);
 // world's cells.
 void drawBorder();
 
-// The "gen: %d  fps: %.2f" overlay in the lower-left corner.
+// The "gen: %d  fps: %.2f" overlay in the lower-left corner, and above it
+// the population of the picture and the speed (formatStatus). Counts the
+// population with one world-sized pass.
 void drawInfo();
+
+// Baseline to baseline of the overlay's lines, in pixels: the font's height.
+constexpr int overlayLineHeight = 15;
+
+// The overlay's second line: "cells: 12345  speed: 10/s" with the speed
+// as formatSpeed writes it ("10/s", "8 per frame", "full").
+void formatStatus(std::int64_t liveCells, char* text, std::size_t size);
 
 // Generations per second for `generations` in `milliseconds`; 0 when
 // either is not positive, so the rate never goes negative.

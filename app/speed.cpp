@@ -1,0 +1,102 @@
+#include "app/speed.h"
+
+#include "app/clock.h"
+#include "app/shell.h"
+#include "app/state.h"
+
+#include <GL/glut.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+// GLUT can't cancel a timer, so each one carries the token of the run that
+// set it; starting, stopping and changing speed take a new token and leave
+// older timers to fire once and do nothing.
+static int stepTimerToken = 0;    // token of the live step timer
+static double nextStepTime = 0;   // elapsedMilliseconds() when the next timed step is due
+
+const Speed& currentSpeed() {
+    const int rung = state.speed < 0 ? 0 : state.speed >= speedCount ? speedCount - 1 : state.speed;
+    return speedLadder[rung];
+}
+
+static double stepInterval() {
+    return 1000.0 / currentSpeed().count;
+}
+
+static void setStepTimer(double now) {
+    const double delay = std::ceil(nextStepTime - now);
+    glutTimerFunc(delay > 0 ? unsigned(delay) : 0u, onStepTimer, stepTimerToken);
+}
+
+static void startPacing() {
+    ++stepTimerToken;
+    state.stepDue = false;
+    if (currentSpeed().pace == Pace::perFrame) {
+        glutIdleFunc(onIdle);
+        return;
+    }
+    glutIdleFunc(nullptr);
+    const double now = double(elapsedMilliseconds());
+    nextStepTime = now + stepInterval();
+    setStepTimer(now);
+}
+
+void startRunning() {
+    state.running = true;
+    startPacing();
+}
+
+void stopRunning() {
+    state.running = false;
+    state.stepDue = false;
+    ++stepTimerToken;
+    glutIdleFunc(nullptr);
+}
+
+void changeSpeed(int rungs) {
+    int rung = state.speed + rungs;
+    rung = rung < 0 ? 0 : rung >= speedCount ? speedCount - 1 : rung;
+    if (rung == state.speed)
+        return;
+    state.speed = rung;
+    state.rateBaseGeneration = state.generation;
+    state.rateBaseTime = elapsedMilliseconds();
+    if (state.running)
+        startPacing();
+}
+
+int takeFrameSteps() {
+    if (!state.running)
+        return 0;
+    const Speed& speed = currentSpeed();
+    if (speed.pace == Pace::perFrame)
+        return speed.count;
+    const bool due = state.stepDue;
+    state.stepDue = false;
+    return due ? 1 : 0;
+}
+
+// One step per tick. A tick that comes late is not made up for: the next
+// one is an interval from now, so a slow frame never brings a burst.
+void onStepTimer(int token) {
+    if (token != stepTimerToken || !state.running || currentSpeed().pace != Pace::perSecond)
+        return;
+    state.stepDue = true;
+    glutPostRedisplay();
+    const double now = double(elapsedMilliseconds());
+    nextStepTime += stepInterval();
+    if (nextStepTime < now)
+        nextStepTime = now + stepInterval();
+    setStepTimer(now);
+}
+
+void formatSpeed(const Speed& speed, char* text, std::size_t size) {
+    if (speed.pace == Pace::perSecond)
+        std::snprintf(text, size, "%d/s", speed.count);
+    else if (speed.count == 1)
+        std::snprintf(text, size, "full");
+    else
+        std::snprintf(text, size, "%d per frame", speed.count);
+}

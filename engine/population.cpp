@@ -1,0 +1,173 @@
+// Counting live cells on the graphics card. With the snapshot drawn at one
+// texel per pixel through the alpha test, exactly the live cells make
+// fragments, and an occlusion query counts the fragments that pass.
+#include "engine/population.h"
+
+#include "app/state.h"
+
+#include <GL/glext.h>
+#include <GL/glx.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The query entry points, from GL 1.5 or from the extension.
+struct QueryFunctions {
+    PFNGLGENQUERIESPROC genQueries = nullptr;
+    PFNGLBEGINQUERYPROC beginQuery = nullptr;
+    PFNGLENDQUERYPROC endQuery = nullptr;
+    PFNGLGETQUERYIVPROC getQueryiv = nullptr;
+    PFNGLGETQUERYOBJECTUIVPROC getQueryObjectuiv = nullptr;
+};
+
+QueryFunctions query;
+GLuint queryName = 0;  // the one query object, made on first use
+
+template <typename Function>
+Function lookUp(const char* name) {
+    return reinterpret_cast<Function>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}
+
+bool versionAtLeast(int wantMajor, int wantMinor) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0, minor = 0;
+    if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2)
+        return false;
+    return major > wantMajor || (major == wantMajor && minor >= wantMinor);
+}
+
+// Whole words only: one extension's name can begin another's.
+bool hasExtension(const char* name) {
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const std::size_t length = std::strlen(name);
+    for (const char* p = list; p != nullptr && (p = std::strstr(p, name)) != nullptr; p += length)
+        if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0'))
+            return true;
+    return false;
+}
+
+bool loadQueryFunctions() {
+    // glXGetProcAddress gives an address for any name, so the version or
+    // the extension string decides which names are real.
+    const char* suffix = nullptr;
+    if (versionAtLeast(1, 5))
+        suffix = "";
+    else if (hasExtension("GL_ARB_occlusion_query"))
+        suffix = "ARB";
+    else
+        return false;
+    auto name = [suffix](const char* base) {
+        static char text[64];
+        std::snprintf(text, sizeof text, "%s%s", base, suffix);
+        return text;
+    };
+    query.genQueries = lookUp<PFNGLGENQUERIESPROC>(name("glGenQueries"));
+    query.beginQuery = lookUp<PFNGLBEGINQUERYPROC>(name("glBeginQuery"));
+    query.endQuery = lookUp<PFNGLENDQUERYPROC>(name("glEndQuery"));
+    query.getQueryiv = lookUp<PFNGLGETQUERYIVPROC>(name("glGetQueryiv"));
+    query.getQueryObjectuiv = lookUp<PFNGLGETQUERYOBJECTUIVPROC>(name("glGetQueryObjectuiv"));
+    if (!query.genQueries || !query.beginQuery || !query.endQuery || !query.getQueryiv ||
+        !query.getQueryObjectuiv)
+        return false;
+    // An implementation may offer the query with a counter of 0 bits.
+    GLint bits = 0;
+    query.getQueryiv(GL_SAMPLES_PASSED, GL_QUERY_COUNTER_BITS, &bits);
+    if (bits < 32)
+        return false;
+    query.genQueries(1, &queryName);
+    return true;
+}
+
+void useSnapshotFilter(GLenum filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(filter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(filter));
+}
+
+// The snapshot over the world at one texel per pixel, cut into tiles that
+// fit the viewport, each drawn at the origin: fragments outside the
+// viewport would be clipped and go uncounted.
+void drawSnapshotTiles() {
+    const int w = state.worldWidth;
+    const int h = state.worldHeight;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int tileWidth = viewport[2] > 0 ? viewport[2] : 1;
+    const int tileHeight = viewport[3] > 0 ? viewport[3] : 1;
+    glBegin(GL_QUADS);
+    for (int y = 0; y < h; y += tileHeight)
+        for (int x = 0; x < w; x += tileWidth) {
+            const int x1 = x + tileWidth < w ? x + tileWidth : w;
+            const int y1 = y + tileHeight < h ? y + tileHeight : h;
+            const float s0 = float(x) / w, s1 = float(x1) / w;
+            const float t0 = float(y) / h, t1 = float(y1) / h;
+            glTexCoord2f(s0, t0); glVertex2i(0, 0);
+            glTexCoord2f(s1, t0); glVertex2i(x1 - x, 0);
+            glTexCoord2f(s1, t1); glVertex2i(x1 - x, y1 - y);
+            glTexCoord2f(s0, t1); glVertex2i(0, y1 - y);
+        }
+    glEnd();
+}
+
+std::int64_t countByQuery() {
+    glDrawBuffer(GL_BACK);  // nothing is written; the back buffer has every pixel
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glPushMatrix();
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    useSnapshotFilter(GL_NEAREST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glEnable(GL_ALPHA_TEST);
+    query.beginQuery(GL_SAMPLES_PASSED, queryName);
+    drawSnapshotTiles();
+    query.endQuery(GL_SAMPLES_PASSED);
+    glDisable(GL_ALPHA_TEST);
+    useSnapshotFilter(state.cellFilter);
+    glDisable(GL_TEXTURE_2D);
+    glPopMatrix();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDrawBuffer(GL_FRONT);
+    GLuint passed = 0;
+    query.getQueryObjectuiv(queryName, GL_QUERY_RESULT, &passed);
+    return passed;
+}
+
+}  // namespace
+
+CellCounter cellCounter() {
+    static const CellCounter counter =
+        loadQueryFunctions() ? CellCounter::occlusionQuery : CellCounter::readBack;
+    return counter;
+}
+
+std::int64_t countLiveCells() {
+    if (cellCounter() == CellCounter::occlusionQuery)
+        return countByQuery();
+    return countLiveCellsByReadBack();
+}
+
+// World pixel (x, y) shows texel (x * tw / W, y * th / H) with nearest
+// sampling, which is every texel once when the snapshot has the world's
+// size (it lags behind only until the first step after a world size change).
+std::int64_t countLiveCellsByReadBack() {
+    static std::vector<GLubyte> texels;  // grows to the largest snapshot, then stays
+    GLint tw = 0, th = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
+    if (tw <= 0 || th <= 0)
+        return 0;
+    texels.resize(std::size_t(tw) * std::size_t(th));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, texels.data());
+    const std::int64_t w = state.worldWidth, h = state.worldHeight;
+    std::int64_t live = 0;
+    for (std::int64_t y = 0; y < h; ++y) {
+        const GLubyte* row = &texels[std::size_t((2 * y + 1) * th / (2 * h)) * std::size_t(tw)];
+        for (std::int64_t x = 0; x < w; ++x)
+            live += row[(2 * x + 1) * tw / (2 * w)] != 0;
+    }
+    return live;
+}

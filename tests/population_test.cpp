@@ -1,0 +1,171 @@
+// The population on the overlay: counted on the graphics card, it equals
+// the live cells read back from the snapshot, the generation on screen.
+#include "app/shell.h"
+#include "engine/population.h"
+#include "engine/world.h"
+#include "tests/support/glfixture.h"
+#include "tests/support/lifereference.h"
+#include "view/view.h"
+
+#include <GL/glut.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+std::int64_t liveCount(const Cells& cells) {
+    std::int64_t count = 0;
+    for (unsigned char cell : cells)
+        count += cell;
+    return count;
+}
+
+// Puts `cells` into the snapshot directly, in its own size.
+void loadSnapshot(const Cells& cells, int width, int height) {
+    Cells alpha(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i)
+        alpha[i] = cells[i] ? 255 : 0;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                 alpha.data());
+}
+
+using Population = GlTest;
+
+TEST_F(Population, CountedOnTheGraphicsCardOnThisDriver) {
+    EXPECT_EQ(cellCounter(), CellCounter::occlusionQuery);
+}
+
+// Soups of several densities and an empty world, after a step in each edge
+// mode, in both cell displays.
+TEST_F(Population, EqualsTheCellsReadBack) {
+    struct Case {
+        const char* name;
+        int oneIn;  // 0: an empty world
+        bool wrap;
+        GLenum filter;
+    } cases[] = {
+        {"empty, die", 0, false, GL_NEAREST},
+        {"empty, wrap", 0, true, GL_NEAREST},
+        {"dense soup, die", 2, false, GL_NEAREST},
+        {"dense soup, wrap", 2, true, GL_NEAREST},
+        {"sparse soup, die", 9, false, GL_NEAREST},
+        {"sparse soup, wrap", 9, true, GL_NEAREST},
+        {"soup, wrap, blobby", 3, true, GL_LINEAR},
+        {"full world, die", 1, false, GL_NEAREST},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProgram();
+        state.wrapEdges = c.wrap;
+        state.cellFilter = c.filter;
+        const Cells start = c.oneIn > 0 ? randomCells(256, 256, c.oneIn, 5) : Cells(256 * 256, 0);
+        writeWorld(start);
+        stepGeneration();
+        stepGeneration();
+        drawView();
+        const std::int64_t expected = liveCount(readSnapshot());
+        EXPECT_EQ(countLiveCells(), expected);
+        EXPECT_EQ(countLiveCellsByReadBack(), expected);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+}
+
+// A world larger than the window is counted in tiles the viewport holds;
+// a snapshot of another size (until the first step after a world size
+// change) is counted as the view lays it over the world.
+TEST_F(Population, CountsWorldsLargerThanTheWindowAndStretchedSnapshots) {
+    struct Case {
+        const char* name;
+        int snapshotWidth, snapshotHeight, worldWidth, worldHeight;
+        std::int64_t expected;  // -1: the snapshot's own count
+    } cases[] = {
+        {"world 300 x 700 in a 128 x 96 window", 300, 700, 300, 700, -1},
+        {"snapshot twice the world", 128, 128, 64, 64, -1},
+        {"snapshot half the world", 32, 32, 64, 64, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProgram(c.worldWidth, c.worldHeight, 128, 96);
+        const Cells snapshot = randomCells(c.snapshotWidth, c.snapshotHeight, 3, 9);
+        loadSnapshot(snapshot, c.snapshotWidth, c.snapshotHeight);
+        const std::int64_t byReadBack = countLiveCellsByReadBack();
+        EXPECT_EQ(countLiveCells(), byReadBack);
+        if (c.snapshotWidth == c.worldWidth)
+            EXPECT_EQ(byReadBack, liveCount(snapshot));
+        else if (c.snapshotWidth == 2 * c.worldWidth) {
+            // Each world pixel's centre falls on the odd texel of its 2 x 2.
+            std::int64_t odd = 0;
+            for (int y = 1; y < c.snapshotHeight; y += 2)
+                for (int x = 1; x < c.snapshotWidth; x += 2)
+                    odd += snapshot[size_t(y) * c.snapshotWidth + x];
+            EXPECT_EQ(byReadBack, odd);
+        } else {
+            EXPECT_EQ(byReadBack, 4 * liveCount(snapshot));  // each texel covers 2 x 2 pixels
+        }
+    }
+    resetProgram();
+}
+
+// The count changes no pixel and leaves the state the overlay relies on.
+TEST_F(Population, CountingChangesNothingOnScreenOrInTheWorld) {
+    const Cells start = randomCells(256, 256, 3, 2);
+    writeWorld(start);
+    state.cellFilter = GL_LINEAR;
+    stepGeneration();
+    drawView();
+    glFinish();
+    const Picture before = readPicture();
+    const Cells world = readWorld();
+    countLiveCells();
+    GLint drawBuffer = 0, filter = 0;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    EXPECT_EQ(drawBuffer, GL_FRONT);
+    EXPECT_EQ(filter, GL_LINEAR);
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(readPicture().rgba, before.rgba);
+    EXPECT_EQ(readWorld(), world);
+}
+
+// The second line of the overlay: population and speed, drawn only with
+// the overlay.
+TEST_F(Population, OverlaysSecondLineReadsCellsAndSpeed) {
+    struct Case {
+        std::int64_t cells;
+        int speed;
+        const char* text;
+    } cases[] = {
+        {0, fullSpeed, "cells: 0  speed: full"},
+        {12345, 3, "cells: 12345  speed: 10/s"},
+        {1048576, fullSpeed + 3, "cells: 1048576  speed: 8 per frame"},
+        {7, 0, "cells: 7  speed: 1/s"},
+    };
+    for (const Case& c : cases) {
+        state.speed = c.speed;
+        char text[64];
+        formatStatus(c.cells, text, sizeof text);
+        EXPECT_STREQ(text, c.text);
+    }
+}
+
+TEST_F(Population, OverlayShowsTheCountOfThePicture) {
+    writeWorld(cellsFromText(256, 256, 50, 50, {"**.", "*.*", ".*."}));  // a boat: 5 cells
+    stepGeneration();
+    state.rateBaseGeneration = state.generation;
+    state.showInfo = true;
+    onDisplay();
+    const Picture overlay = readPicture();
+    state.showInfo = false;
+    onDisplay();
+    const Picture plain = readPicture();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    drawText(5, 5, "gen: 0  fps: 0.00");
+    drawText(5, 5 + overlayLineHeight, "cells: 5  speed: full");
+    EXPECT_EQ(overlay.rgba, readPicture().rgba);
+    EXPECT_NE(overlay.rgba, plain.rgba);
+}
+
+}  // namespace
