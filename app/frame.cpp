@@ -69,6 +69,8 @@ void onDisplay() {
     drawView();
     if (state.showInfo)
         drawInfo();
+    if (state.showHelp)
+        drawHelp();
     glFinish();
 }
 

@@ -139,6 +139,7 @@ static void runViewCommand(unsigned char key) {
     case 'f': toggleCellFilter(); break;
     case 'i': state.showGrid = !state.showGrid; break;
     case 'n': toggleInfo(); break;
+    case 'h': case '?': state.showHelp = !state.showHelp; break;
     case 'p': state.perspective = !state.perspective; break;
     case 'x': switchViewModeAndReset(); break;
     case 'r': resetView(); break;

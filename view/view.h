@@ -22,6 +22,10 @@ void drawBorder();
 // population with one world-sized pass.
 void drawInfo();
 
+// The help overlay in the window's top-left corner: every line of
+// helpLines() on a dark box. Shown while showHelp is set.
+void drawHelp();
+
 // Baseline to baseline of the overlay's lines, in pixels: the font's height.
 constexpr int overlayLineHeight = 15;
 

@@ -1,0 +1,105 @@
+#include "input/keytable.h"
+
+#include <sstream>
+
+// The order is the order of the README and the help overlay. Lines stay
+// within helpLineLength; details go to the README's prose below its table.
+const std::vector<KeyHelp> keyTable = {
+    {"Esc", KeyChoice::alternatives, "Quit at once"},
+    {"Space", KeyChoice::alternatives, "Stop if running, then step one generation"},
+    {"g", KeyChoice::alternatives, "Run at the chosen speed, or stop"},
+    {". >", KeyChoice::alternatives, "Faster: one rung up the speed ladder"},
+    {", <", KeyChoice::alternatives, "Slower: one rung down the speed ladder"},
+    {"c", KeyChoice::alternatives, "Clear the world"},
+    {"z", KeyChoice::alternatives, "Add 10,000 random cells (the same every run)"},
+    {"l", KeyChoice::alternatives, "Clear and load the pattern file again"},
+    {"s", KeyChoice::alternatives, "Save the cells on screen as an RLE file"},
+    {"m d e t", KeyChoice::respectively, "Mouse tool: Move, Draw, Erase, Toggle cell"},
+    {"+ =", KeyChoice::alternatives, "Zoom in by one pixel per cell"},
+    {"-", KeyChoice::alternatives, "Zoom out by one pixel per cell, down to 1"},
+    {"/ [", KeyChoice::alternatives, "Turn 45 degrees counter-clockwise"},
+    {"* ]", KeyChoice::alternatives, "Turn 45 degrees clockwise"},
+    {"4 6 2 8", KeyChoice::respectively, "Move the picture right, left, up, down"},
+    {"f", KeyChoice::alternatives, "Square or blobby (smoothed) cells"},
+    {"i", KeyChoice::alternatives, "Grid lines on or off (from zoom 8 on)"},
+    {"n", KeyChoice::alternatives, "Overlay: generation, rate, cells, speed"},
+    {"h ?", KeyChoice::alternatives, "This help on or off"},
+    {"p", KeyChoice::alternatives, "Flat or perspective view"},
+    {"x", KeyChoice::alternatives, "Zoom 1 at the window's corner, switch view"},
+    {"r", KeyChoice::alternatives, "Reset the view: zoom 1, no turn, centred"},
+    {"u", KeyChoice::alternatives, "Print the view parameters on the console"},
+};
+
+const std::vector<GestureHelp> gestureTable = {
+    {"Left drag", "Pan; paint cells in Draw and Erase"},
+    {"Middle drag", "Zoom (also Shift and left)"},
+    {"Ctrl drag", "Turn (also left and middle)"},
+    {"Left click", "Flip a cell in Toggle cell"},
+    {"Right button", "The menu"},
+};
+
+namespace {
+
+constexpr const char* readmeKeysBegin =
+    "<!-- The key table is written from input/keytable.cpp: "
+    "cmake --build build --target readme-keys -->\n";
+constexpr const char* readmeKeysEnd = "<!-- End of the key table -->\n";
+
+std::vector<std::string> keyNames(const KeyHelp& row) {
+    std::vector<std::string> names;
+    std::istringstream words(row.keys);
+    for (std::string name; words >> name;)
+        names.push_back(name);
+    return names;
+}
+
+// "+ or =" for alternatives, "m d e t" for keys taken one by one.
+std::string joinKeys(const KeyHelp& row, bool markdown) {
+    const char* separator = row.choice == KeyChoice::alternatives ? " or " : markdown ? ", " : " ";
+    std::string joined;
+    for (const std::string& name : keyNames(row)) {
+        if (!joined.empty())
+            joined += separator;
+        // Characters are code; named keys are words.
+        joined += markdown && name.size() == 1 ? "`" + name + "`" : name;
+    }
+    return joined;
+}
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width)
+        text.resize(width, ' ');
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> helpLines() {
+    std::vector<std::string> lines = {"Keys (h or ? hides this help)"};
+    for (const KeyHelp& row : keyTable)
+        lines.push_back(padded(joinKeys(row, false), 9) + row.text);
+    lines.push_back("Mouse (tool keys m, d, e, t)");
+    for (const GestureHelp& row : gestureTable)
+        lines.push_back(padded(row.gesture, 14) + row.text);
+    return lines;
+}
+
+std::string readmeKeyTable() {
+    std::string table = "| Key | What it does |\n|---|---|\n";
+    for (const KeyHelp& row : keyTable)
+        table += "| " + joinKeys(row, true) + " | " + row.text + " |\n";
+    return table;
+}
+
+bool withReadmeKeyTable(const std::string& readme, std::string* result) {
+    *result = readme;
+    const std::size_t begin = readme.find(readmeKeysBegin);
+    if (begin == std::string::npos)
+        return false;
+    const std::size_t tableStart = begin + std::string(readmeKeysBegin).size();
+    const std::size_t end = readme.find(readmeKeysEnd, tableStart);
+    if (end == std::string::npos)
+        return false;
+    result->replace(tableStart, end - tableStart, readmeKeyTable());
+    return true;
+}

@@ -1,0 +1,44 @@
+// The keys and mouse gestures as the user reads about them: one table that
+// the help overlay (`h`) shows in the window and that README.md's key table
+// is written from (the readme-keys build target), so the two agree.
+// GL-free.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// How the keys of one row share its text.
+enum class KeyChoice {
+    alternatives,  // any of the keys does the same ("+ or =")
+    respectively,  // one command per key, in the order the text names them
+};
+
+struct KeyHelp {
+    const char* keys;  // names separated by single spaces: a character, "Esc" or "Space"
+    KeyChoice choice;
+    const char* text;  // what the keys do; short enough for the help overlay
+};
+
+struct GestureHelp {
+    const char* gesture;  // buttons and modifiers, "Left drag"
+    const char* text;
+};
+
+extern const std::vector<KeyHelp> keyTable;
+
+// The longest help line, in characters: 54 characters of 9 pixels and the
+// backing box's margins fit the default 512-pixel window.
+constexpr int helpLineLength = 54;
+extern const std::vector<GestureHelp> gestureTable;
+
+// The help overlay's lines, top to bottom: a title, one line per key row,
+// then the mouse gestures.
+std::vector<std::string> helpLines();
+
+// The Markdown table of keyTable for the README, header row included.
+std::string readmeKeyTable();
+
+// `readme` with the text between the key table's two marker lines
+// replaced by readmeKeyTable(). False, with `readme` unchanged in *result,
+// when the markers are missing.
+bool withReadmeKeyTable(const std::string& readme, std::string* result);
