@@ -12,6 +12,14 @@ double secondsSince(std::chrono::steady_clock::time_point start);
 // Gives the window side x side pixels and waits until it has been reshaped.
 void resizeWindow(int side);
 
+// A fresh program state for a side x side world in a window of the same
+// size at zoom 1, running, filled with the same random soup every time.
+void prepareWorld(int side, bool wrap);
+
+// Generations per frame and the population count against the step alone,
+// at every world size and edge mode; in bench/speed.cpp.
+void measureSpeeds(double seconds);
+
 // The rates of sparse worlds (a glider, a gun, a methuselah) and of a full
 // soup with the step confined to the active region and without, for world
 // sides up to what the screen holds, or for the smallest and `onlySide`

@@ -1,7 +1,7 @@
 // tesselbench: how fast Tessel computes and shows generations on this
 // machine, in the program's own window on the real GL pipeline.
 //
-//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE]]
+//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds]
 //
 // SECONDS (default 2) is the time spent on each of the three measurements
 // of every world size and edge mode; with the memory run at the end the
@@ -15,9 +15,10 @@
 // from this executable (Tessel's code) and from shared libraries (the
 // driver). Then the step alone under every named rule, with the passes of
 // its plan, and what a save of each world costs. Then resident memory
-// before and after 10,000 running frames, and last the sparse worlds of
+// before and after 10,000 running frames, then the sparse worlds of
 // bench/sparse.cpp; "sparse" runs those alone, "sparse SIDE" only at the
-// smallest side and at SIDE.
+// smallest side and at SIDE. Last the speeds per frame and the population
+// count of bench/speed.cpp; "speeds" runs those alone.
 #include "app/shell.h"
 #include "app/state.h"
 #include "bench/allocations.h"
@@ -132,7 +133,7 @@ static double measureDensity() {
 
 // A fresh program state for a side x side world in a window of the same
 // size at zoom 1, filled with the same random soup every time.
-static void prepareWorld(int side, bool wrap) {
+void prepareWorld(int side, bool wrap) {
     resizeWindow(side);
     state = ProgramState{};
     state.worldWidth = state.worldHeight = side;
@@ -392,7 +393,7 @@ static double parseSeconds(int argc, char** argv) {
     const double seconds = std::atof(argv[1]);
     if (seconds > 0.0)
         return seconds;
-    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement] [sparse [SIDE]]\n");
+    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement] [sparse [SIDE] | speeds]\n");
     std::exit(EXIT_FAILURE);
 }
 
@@ -400,8 +401,13 @@ int main(int argc, char** argv) {
     glutInit(&argc, argv);
     const double seconds = parseSeconds(argc, argv);
     const bool sparseOnly = argc > 2 && std::strcmp(argv[2], "sparse") == 0;
+    const bool speedsOnly = argc > 2 && std::strcmp(argv[2], "speeds") == 0;
     openWindow(worldSides[0]);
     printMachine(seconds);
+    if (speedsOnly) {
+        measureSpeeds(seconds);
+        return 0;
+    }
     if (sparseOnly) {
         measureSparseWorlds(seconds, argc > 3 ? std::atoi(argv[3]) : 0);
         return 0;
@@ -420,5 +426,6 @@ int main(int argc, char** argv) {
     measureSaving();
     measureMemory();
     measureSparseWorlds(seconds, 0);
+    measureSpeeds(seconds);
     return 0;
 }
