@@ -67,6 +67,10 @@ void changeSpeed(int rungs) {
         startPacing();
 }
 
+bool steppingEveryFrame() {
+    return state.running && currentSpeed().pace == Pace::perFrame;
+}
+
 int takeFrameSteps() {
     if (!state.running)
         return 0;

@@ -51,6 +51,9 @@ void changeSpeed(int rungs);
 // timer has fired since the last such frame (which takes the step), else 0.
 int takeFrameSteps();
 
+// Running at a speed per frame: every frame steps.
+bool steppingEveryFrame();
+
 // GLUT timer callback of the speeds per second; `token` tells a timer of
 // the current run from stale ones.
 void onStepTimer(int token);

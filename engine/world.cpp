@@ -1,5 +1,6 @@
 // Cell operations on the world region of the back buffer and the snapshot.
 #include "engine/world.h"
+#include "app/speed.h"
 #include "app/clock.h"
 
 #include <GL/glut.h>
@@ -142,8 +143,11 @@ bool snapshotFitsWorld() {
 
 // A stale snapshot lacks an edit made while running, which waits in the
 // newest generation for the frame; bringing the snapshot back would lose it.
+// Between the steps of a speed per second the picture stands still as when
+// stopped, and edits work the same way.
 void prepareEdit() {
-    if (state.running || state.snapshotStale || state.worldHolds != WorldHolds::nextGeneration)
+    if (steppingEveryFrame() || state.snapshotStale ||
+        state.worldHolds != WorldHolds::nextGeneration)
         return;
     restoreWorld();
     state.worldHolds = WorldHolds::shownGeneration;

@@ -55,8 +55,9 @@ void restoreWorld();
 
 // Call before an edit. While stopped after a step, brings the generation on
 // screen back from the snapshot into the back buffer, so that the edit
-// changes exactly what the user sees; the next step catches up. While
-// running, edits act on the newest generation and this does nothing.
+// changes exactly what the user sees; the next step catches up. The same
+// between the steps of a speed per second. While running at a speed per
+// frame, edits act on the newest generation and this does nothing.
 void prepareEdit();
 
 // One world-sized textured quad shifted by (dx, dy) cells, dead or wrapped

@@ -10,6 +10,7 @@
 
 #include <GL/glut.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -158,17 +159,32 @@ TEST_F(Speeds, TimedSpeedStepsOnTheTimerAndNotInBetween) {
     EXPECT_EQ(state.generation, generation) << "a stopped simulation stepped";
 }
 
-// A frame between ticks takes up an edit at once, as a stopped one does.
-TEST_F(Speeds, EditBetweenTicksShowsAtOnce) {
-    state.speed = 0;  // 1/s
+// Between the ticks of a speed per second an edit works as when stopped:
+// it changes the picture by exactly the edit at once, the overlay keeps its
+// number, and the next tick moves on from the edited picture.
+TEST_F(Speeds, EditBetweenTicksChangesThePictureByTheEdit) {
+    const Cells blinker = cellsFromText(256, 256, 100, 100, {"***"});
+    writeWorld(blinker);
+    stepGeneration();  // on screen: the blinker; in the world: its next phase
+    state.speed = 0;   // 1/s
     startRunning();
-    const Cells edit = cellsFromText(256, 256, 30, 30, {"**", "**"});
-    writeWorld(edit);
-    state.snapshotStale = true;
+    std::srand(1);
+    pressKeys("z");
     onDisplay();
-    EXPECT_EQ(state.generation, 0);
-    EXPECT_EQ(readSnapshot(), edit);
-    EXPECT_FALSE(state.snapshotStale);
+    const Cells edited = readSnapshot();
+    EXPECT_EQ(state.generation, 1);
+    EXPECT_EQ(readWorld(), edited);
+    int changed = 0;
+    for (size_t i = 0; i < edited.size(); ++i)
+        changed += edited[i] != blinker[i];
+    EXPECT_GT(changed, 5000);
+    EXPECT_EQ(edited[size_t(100) * 256 + 100] | edited[size_t(100) * 256 + 102], 1)
+        << "the blinker's ends are on screen until the next tick";
+    state.stepDue = true;  // the tick
+    onDisplay();
+    EXPECT_EQ(state.generation, 2);
+    EXPECT_EQ(readSnapshot(), stepTimes(edited, 1, 256, 256, false));
+    EXPECT_EQ(readWorld(), stepTimes(edited, 2, 256, 256, false));
 }
 
 // A change of speed while running switches the pacing at once: from a
