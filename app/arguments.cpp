@@ -28,8 +28,8 @@ static const char usageText[] =
     "+ and - zoom, r reset the view, n generation and rate, Esc quit.\n"
     "The right mouse button opens the menu.\n"
     "\n"
-    "README.md, at the top of Tessel's source tree, describes every key,\n"
-    "the mouse, the menu and pattern files.\n";
+    "Every key, the mouse, the menu and pattern files: 'man tessel', or README.md\n"
+    "at the top of Tessel's source tree (share/doc/tessel once installed).\n";
 
 static bool isWord(const char* word, const char* expected) {
     return std::strcmp(word, expected) == 0;
