@@ -25,3 +25,7 @@ void measureSpeeds(double seconds);
 // sides up to what the screen holds, or for the smallest and `onlySide`
 // alone when that isn't 0; in bench/sparse.cpp.
 void measureSparseWorlds(double seconds, int onlySide);
+
+// The reading and loading times of a 1024 x 1024 and a 16384 x 4096 RLE
+// soup file, each into a world of its size; in bench/loading.cpp.
+void measureLoading();

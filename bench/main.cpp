@@ -1,7 +1,7 @@
 // tesselbench: how fast Tessel computes and shows generations on this
 // machine, in the program's own window on the real GL pipeline.
 //
-//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds]
+//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | loading]
 //
 // SECONDS (default 2) is the time spent on each of the three measurements
 // of every world size and edge mode; with the memory run at the end the
@@ -17,8 +17,9 @@
 // its plan, and what a save of each world costs. Then resident memory
 // before and after 10,000 running frames, then the sparse worlds of
 // bench/sparse.cpp; "sparse" runs those alone, "sparse SIDE" only at the
-// smallest side and at SIDE. Last the speeds per frame and the population
-// count of bench/speed.cpp; "speeds" runs those alone.
+// smallest side and at SIDE. Then the speeds per frame and the population
+// count of bench/speed.cpp; "speeds" runs those alone. Last, pattern files
+// of soup read and loaded (bench/loading.cpp); "loading" runs that alone.
 #include "app/shell.h"
 #include "app/state.h"
 #include "bench/allocations.h"
@@ -393,7 +394,7 @@ static double parseSeconds(int argc, char** argv) {
     const double seconds = std::atof(argv[1]);
     if (seconds > 0.0)
         return seconds;
-    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement] [sparse [SIDE] | speeds]\n");
+    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement] [sparse [SIDE] | speeds | loading]\n");
     std::exit(EXIT_FAILURE);
 }
 
@@ -412,6 +413,10 @@ int main(int argc, char** argv) {
         measureSparseWorlds(seconds, argc > 3 ? std::atoi(argv[3]) : 0);
         return 0;
     }
+    if (argc > 2 && std::strcmp(argv[2], "loading") == 0) {
+        measureLoading();
+        return 0;
+    }
     printHeader();
     long frames = 0;
     for (int side : worldSides)
@@ -427,5 +432,6 @@ int main(int argc, char** argv) {
     measureMemory();
     measureSparseWorlds(seconds, 0);
     measureSpeeds(seconds);
+    measureLoading();
     return 0;
 }
