@@ -119,6 +119,15 @@ PatternFormat detectFormat(std::string_view bytes) {
 
 PatternResult readPatternBytes(std::string_view bytes, int ox, int oy, int width, int height,
                                CellSink sink, void* context) {
+    // Leniency: editors may start a file with a UTF-8 byte order mark. Life
+    // 1.05 files keep theirs as they always did, as picture text.
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, byteOrderMark.size()) == byteOrderMark) {
+        const std::string_view text = bytes.substr(byteOrderMark.size());
+        const PatternFormat format = detectFormat(text);
+        if (format != PatternFormat::life105)
+            return readPatternAs(format, text, ox, oy, width, height, sink, context);
+    }
     return readPatternAs(detectFormat(bytes), bytes, ox, oy, width, height, sink, context);
 }
 

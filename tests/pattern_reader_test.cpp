@@ -88,6 +88,7 @@ TEST_F(PatternReader, SetsTheCellsOfEachFile) {
         {"CRLF line ends", "#P 1 1\r\n*.*\r\n.*\r\n", {{33, 34}, {35, 34}, {34, 35}}},
         {"no final newline", "*.*", {{32, 32}, {34, 32}}},
         {"empty file", "", {}},
+        {"a byte order mark is picture text", "\xEF\xBB\xBF*\n", {{35, 32}}},
         {"only newlines", "\n\n\n", {}},
         {"cells beyond the upper edges dropped", "#P 31 29\n*.*\n*..*\n*\n",
          {{63, 62}, {63, 63}}},
