@@ -8,7 +8,8 @@
 // is counted out in the stencil buffer, and the view is drawn into the
 // front buffer. Without a pattern file the world starts with an
 // R-pentomino at its centre. The keys, the mouse and the right-button menu
-// are described in README.md.
+// are described in README.md; `h` lists the keys and gestures in the window
+// (input/keytable.cpp).
 #include "app/shell.h"
 
 #include <GL/glut.h>
