@@ -35,6 +35,7 @@ const std::vector<GestureHelp> gestureTable = {
     {"Middle drag", "Zoom (also Shift and left)"},
     {"Ctrl drag", "Turn (also left and middle)"},
     {"Left click", "Flip a cell in Toggle cell"},
+    {"Wheel", "Zoom about the pointer"},
     {"Right button", "The menu"},
 };
 
