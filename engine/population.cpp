@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,10 +27,12 @@ struct QueryFunctions {
 QueryFunctions query;
 GLuint queryName = 0;  // the one query object, made on first use
 
+// `base` with the suffix of the API that offers it: "" for GL 1.5, "ARB".
 template <typename Function>
-Function lookUp(const char* name) {
+Function lookUp(const char* base, const char* suffix) {
+    const std::string name = std::string(base) + suffix;
     return reinterpret_cast<Function>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name.c_str())));
 }
 
 bool versionAtLeast(int wantMajor, int wantMinor) {
@@ -60,20 +63,16 @@ bool loadQueryFunctions() {
         suffix = "ARB";
     else
         return false;
-    auto name = [suffix](const char* base) {
-        static char text[64];
-        std::snprintf(text, sizeof text, "%s%s", base, suffix);
-        return text;
-    };
-    query.genQueries = lookUp<PFNGLGENQUERIESPROC>(name("glGenQueries"));
-    query.beginQuery = lookUp<PFNGLBEGINQUERYPROC>(name("glBeginQuery"));
-    query.endQuery = lookUp<PFNGLENDQUERYPROC>(name("glEndQuery"));
-    query.getQueryiv = lookUp<PFNGLGETQUERYIVPROC>(name("glGetQueryiv"));
-    query.getQueryObjectuiv = lookUp<PFNGLGETQUERYOBJECTUIVPROC>(name("glGetQueryObjectuiv"));
+    query.genQueries = lookUp<PFNGLGENQUERIESPROC>("glGenQueries", suffix);
+    query.beginQuery = lookUp<PFNGLBEGINQUERYPROC>("glBeginQuery", suffix);
+    query.endQuery = lookUp<PFNGLENDQUERYPROC>("glEndQuery", suffix);
+    query.getQueryiv = lookUp<PFNGLGETQUERYIVPROC>("glGetQueryiv", suffix);
+    query.getQueryObjectuiv = lookUp<PFNGLGETQUERYOBJECTUIVPROC>("glGetQueryObjectuiv", suffix);
     if (!query.genQueries || !query.beginQuery || !query.endQuery || !query.getQueryiv ||
         !query.getQueryObjectuiv)
         return false;
-    // An implementation may offer the query with a counter of 0 bits.
+    // An implementation may offer the query with a counter of 0 bits; one
+    // narrower than 32 could wrap on the largest worlds.
     GLint bits = 0;
     query.getQueryiv(GL_SAMPLES_PASSED, GL_QUERY_COUNTER_BITS, &bits);
     if (bits < 32)
