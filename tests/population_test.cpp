@@ -1,5 +1,6 @@
 // The population on the overlay: counted on the graphics card, it equals
 // the live cells read back from the snapshot, the generation on screen.
+#define GL_GLEXT_PROTOTYPES 1  // the test's own query, from the GL 1.5 entry points
 #include "app/shell.h"
 #include "engine/population.h"
 #include "engine/world.h"
@@ -7,6 +8,7 @@
 #include "tests/support/lifereference.h"
 #include "view/view.h"
 
+#include <GL/glext.h>
 #include <GL/glut.h>
 
 #include <cstdint>
@@ -128,6 +130,26 @@ TEST_F(Population, CountingChangesNothingOnScreenOrInTheWorld) {
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(readPicture().rgba, before.rgba);
     EXPECT_EQ(readWorld(), world);
+}
+
+// A frame counts only while the overlay shows: inside a query of the
+// test's own, the count's query can't begin and GL says so.
+TEST_F(Population, CountsNothingWhileTheOverlayIsOff) {
+    writeWorld(randomCells(256, 256, 3, 8));
+    stepGeneration();
+    GLuint outer = 0;
+    glGenQueries(1, &outer);
+    for (bool overlay : {false, true}) {
+        SCOPED_TRACE(overlay ? "overlay on" : "overlay off");
+        state.showInfo = overlay;
+        glBeginQuery(GL_SAMPLES_PASSED, outer);
+        onDisplay();
+        glEndQuery(GL_SAMPLES_PASSED);
+        EXPECT_EQ(glGetError(), overlay ? GLenum(GL_INVALID_OPERATION) : GLenum(GL_NO_ERROR));
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+    glDeleteQueries(1, &outer);
 }
 
 // The second line of the overlay: population and speed, drawn only with

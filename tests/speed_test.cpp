@@ -137,21 +137,21 @@ TEST_F(Speeds, KPerFrameDrawsTheGenerationBeforeTheNewest) {
 TEST_F(Speeds, TimedSpeedStepsOnTheTimerAndNotInBetween) {
     const Cells start = cellsFromText(256, 256, 100, 100, {"***"});
     writeWorld(start);
-    state.speed = 1;  // 2/s
+    state.speed = 0;  // 1/s: the frames below have a second before the first tick
     startRunning();
     for (int i = 0; i < 5; ++i) {
         onDisplay();
         pressKeys("+");
         pumpEvents(10);
     }
-    EXPECT_EQ(state.generation, 0) << "stepped before the first tick, 500 ms after the start";
+    EXPECT_EQ(state.generation, 0) << "stepped before the first tick, a second after the start";
     EXPECT_EQ(readWorld(), start);
     // The ticks come on their own and step once each.
     const std::int64_t started = elapsedMilliseconds();
     while (state.generation < 2 && elapsedMilliseconds() - started < 5000)
         pumpEvents(5);
     EXPECT_EQ(state.generation, 2);
-    EXPECT_GE(elapsedMilliseconds() - started, 500) << "two ticks at 2/s take a second";
+    EXPECT_GE(elapsedMilliseconds() - started, 1000) << "two ticks at 1/s take two seconds";
     EXPECT_EQ(readWorld(), start);  // a blinker after two generations
     stopRunning();
     const std::int64_t generation = state.generation;
