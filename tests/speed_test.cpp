@@ -155,7 +155,7 @@ TEST_F(Speeds, TimedSpeedStepsOnTheTimerAndNotInBetween) {
     EXPECT_EQ(readWorld(), start);  // a blinker after two generations
     stopRunning();
     const std::int64_t generation = state.generation;
-    pumpEvents(700);
+    pumpEvents(1200);  // past the tick that was due next
     EXPECT_EQ(state.generation, generation) << "a stopped simulation stepped";
 }
 
