@@ -5,6 +5,7 @@
 #include "engine/world.h"
 #include "input/keyboard.h"
 #include "input/menus.h"
+#include "patterns/pattern.h"
 #include "patterns/writer.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
@@ -160,6 +161,27 @@ TEST_F(Saving, TheHeaderNamesTheRuleInForceAndTheTorus) {
     state.rule = highLife.rule;
     const std::string text = readFile(folder / saveWorld("").file.path);
     EXPECT_NE(text.find("\nx = 1, y = 1, rule = B36/S23:T256,256\n"), std::string::npos) << text;
+}
+
+// The header's rule, torus suffix and all, is the rule the file brings back.
+TEST_F(Saving, LoadingTheSavedFileBringsItsRuleBack) {
+    writeWorld(randomCells(256, 256, 4, 8));
+    refreshSnapshot();
+    const Cells shown = readSnapshot();
+    for (const char* notation : {"B36/S23", "B2/S", "B3/S23"}) {
+        for (bool wrap : {false, true}) {
+            state.rule = readRule(notation).rule;
+            state.wrapEdges = wrap;
+            const std::string path = (folder / saveWorld("").file.path).string();
+            state.rule = readRule("B368/S245").rule;
+            clearWorld();
+            ::testing::internal::CaptureStdout();
+            loadPattern(path, 128, 128);
+            ::testing::internal::GetCapturedStdout();
+            EXPECT_EQ(formatRule(state.rule), notation) << path;
+            EXPECT_EQ(readWorld(), shown) << path;
+        }
+    }
 }
 
 struct Naming {
