@@ -34,6 +34,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -293,17 +294,58 @@ static void printMeasurement(const Measurement& m) {
     std::fflush(stdout);
 }
 
-// The step alone under every named rule, each on the same fresh soup, in
-// blocks until `seconds` have passed; beside it the world-sized passes that
-// write the new generation (the mark included), after the eight that count.
+// The step alone under every named rule. Each block starts the rule from
+// the same fresh soup (one untimed step on), since the counting passes cost more where more cells
+// live and the rules thin or fill a soup at very different speeds; the
+// rules take turns block by block, so that the machine's load falls on all
+// of them alike. Beside the rates, the world-sized passes that write the
+// new generation (the mark included), after the eight that count.
+constexpr int ruleBlockGenerations = 5;
+
+// Generations per second of every named rule, in the order of namedRules.
+static std::vector<double> measureRuleRates(int side, bool wrap, double seconds) {
+    std::vector<double> time(size_t(namedRuleCount), 0.0);
+    long generations = 0;
+    for (int i = 0; i < namedRuleCount; ++i) {
+        prepareWorld(side, wrap);
+        state.rule = readRule(namedRules[i].notation).rule;
+        runSteps(warmUpGenerations);
+    }
+    double slowest = 0.0;
+    while (slowest < seconds) {
+        for (int i = 0; i < namedRuleCount; ++i) {
+            prepareWorld(side, wrap);
+            state.rule = readRule(namedRules[i].notation).rule;
+            // The step plans a rule it meets anew: once per block here,
+            // once per choice in the program, so not timed.
+            runSteps(1);
+            const Clock::time_point start = Clock::now();
+            runSteps(ruleBlockGenerations);
+            time[i] += secondsSince(start);
+            slowest = std::max(slowest, time[i]);
+        }
+        generations += ruleBlockGenerations;
+    }
+    std::vector<double> rates;
+    for (double t : time)
+        rates.push_back(generations / t);
+    return rates;
+}
+
 static void measureRules(double seconds) {
-    std::printf("\nstep/s per rule, the same soup at the start of each:\n");
+    std::vector<std::vector<double>> rates;  // a column per world and edge mode
+    for (int side : ruleWorldSides)
+        for (bool wrap : {false, true})
+            rates.push_back(measureRuleRates(side, wrap, seconds));
+
+    std::printf("\nstep/s per rule, %d generations from the same soup per block:\n",
+                ruleBlockGenerations);
     std::printf("%-20s %-14s %6s", "rule", "notation", "writes");
     for (int side : ruleWorldSides)
         for (const char* edge : {"die", "wrap"}) {
-            char column[24];
-            std::snprintf(column, sizeof column, "%d %s", side, edge);
-            std::printf(" %10s", column);
+            char label[24];
+            std::snprintf(label, sizeof label, "%d %s", side, edge);
+            std::printf(" %10s", label);
         }
     std::printf("\n");
     for (int i = 0; i < namedRuleCount; ++i) {
@@ -312,22 +354,11 @@ static void measureRules(double seconds) {
         // Conway's rule has a plan of its own: two passes, no mark.
         const int writes = rule == conwayRule ? 2 : plan.passCount + plan.marksLiveCells;
         std::printf("%-20s %-14s %6d", namedRules[i].name, namedRules[i].notation, writes);
-        for (int side : ruleWorldSides)
-            for (bool wrap : {false, true}) {
-                prepareWorld(side, wrap);
-                state.rule = rule;
-                runSteps(warmUpGenerations);
-                long generations = 0;
-                const Clock::time_point start = Clock::now();
-                while (secondsSince(start) < seconds) {
-                    runSteps(generationsPerBlock);
-                    generations += generationsPerBlock;
-                }
-                std::printf(" %10.1f", generations / secondsSince(start));
-                std::fflush(stdout);
-            }
+        for (const std::vector<double>& column : rates)
+            std::printf(" %10.1f", column[size_t(i)]);
         std::printf("\n");
     }
+    std::fflush(stdout);
 }
 
 // What one save costs on the running soup of each world size: the one
