@@ -8,7 +8,10 @@
 //   soup     wrap, a full random soup, timed in alternating blocks
 //
 // Every rate is stepGeneration() alone with glFinish at the end of a block
-// or run. World sides the screen can't hold are skipped and said so.
+// or run; a fixed run counts the fastest of three, the kinds taking turns,
+// since other work on the machine slows single runs. World sides the screen
+// can't hold are skipped and said so. First, what one flush of llvmpipe's
+// rendering costs: a point drawn and glFinish.
 #include "app/shell.h"
 #include "app/state.h"
 #include "bench/bench.h"
@@ -30,6 +33,8 @@ constexpr int sparseSides[] = {128, 256, 512, 1024, 2048};
 constexpr int blockGenerations = 20;
 constexpr int warmUpGenerations = 30;
 constexpr int fixedRunGenerations = 1000;
+constexpr int fixedRunRepeats = 3;
+constexpr int flushProbes = 200;
 
 enum class Start { glider, gun, rPentomino, soup };
 
@@ -123,10 +128,16 @@ SparseRates measureFixedRun(int side, const SparseKind& kind) {
         prepareSparseWorld(side, kind);
         timeSteps(warmUpGenerations, partial);
     }
-    prepareSparseWorld(side, kind);
-    const double wholeTime = timeSteps(fixedRunGenerations, false);
-    prepareSparseWorld(side, kind);
-    const double regionTime = timeSteps(fixedRunGenerations, true);
+    double wholeTime = 0.0;
+    double regionTime = 0.0;
+    for (int i = 0; i < fixedRunRepeats; ++i)
+        for (bool partial : {false, true}) {
+            prepareSparseWorld(side, kind);
+            const double time = timeSteps(fixedRunGenerations, partial);
+            double& best = partial ? regionTime : wholeTime;
+            if (best == 0.0 || time < best)
+                best = time;
+        }
     return {fixedRunGenerations / wholeTime, fixedRunGenerations / regionTime,
             fixedRunGenerations};
 }
@@ -141,11 +152,27 @@ bool sideFits(int side) {
            side <= viewport[0] && side <= viewport[1] && side <= texture;
 }
 
+// Milliseconds for one flush of a single point's rendering, waited for.
+double measureFlush() {
+    glDrawBuffer(GL_BACK);
+    glColor4fv(deadColor);
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < flushProbes; ++i) {
+        glBegin(GL_POINTS);
+        glVertex2f(0.5f, 0.5f);
+        glEnd();
+        glFinish();
+    }
+    return 1000.0 * secondsSince(start) / flushProbes;
+}
+
 }  // namespace
 
 void measureSparseWorlds(double seconds, int onlySide) {
     std::printf("\nsparse worlds: generations per second, step alone (screen %dx%d)\n",
                 glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    prepareSparseWorld(sparseSides[0], sparseKinds[0]);
+    std::printf("llvmpipe flush (a point and glFinish): %.3f ms\n", measureFlush());
     std::printf("%-9s %-8s %-4s %7s %9s %9s %8s\n", "world", "pattern", "edge", "gens", "whole/s",
                 "region/s", "ratio");
     double gliderSmallest = 0.0;

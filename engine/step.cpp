@@ -24,20 +24,13 @@ static void drawPassQuad(int dx, int dy) {
         drawBoxQuads(*stepArea.boxes, dx, dy);
 }
 
-static void clearStencilIn(int x, int y, int width, int height) {
-    glScissor(x, y, width, height);
+// One clear around all the boxes: the stencil is the step's scratch space.
+static void clearStepStencil() {
+    const CellBox& box = stepArea.bounds;
+    glScissor(box.x, box.y, box.width, box.height);
     glEnable(GL_SCISSOR_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-}
-
-static void clearStepStencil() {
-    if (stepArea.wholeWorld) {
-        clearStencilIn(0, 0, state.worldWidth, state.worldHeight);
-        return;
-    }
-    for (const CellBox& box : *stepArea.boxes)
-        clearStencilIn(box.x, box.y, box.width, box.height);
 }
 
 // The whole world re-specifies the snapshot in the world's size; a region
