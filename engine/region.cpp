@@ -106,8 +106,17 @@ void markBox(int x0, int y0, int x1, int y1, TileSet& to) {
                     to[size_t(tileIndex(column, row))] = 1;
 }
 
+bool everyTile(const TileSet& tiles) {
+    return std::all_of(tiles.begin(), tiles.end(), [](unsigned char tile) { return tile != 0; });
+}
+
 // Adds to `to` every tile within `cells` cells of a tile of `from`.
 void addGrown(const TileSet& from, int cells, TileSet& to) {
+    if (everyTile(from)) {
+        // A full soup: nothing to grow, and a quick answer matters most there.
+        std::fill(to.begin(), to.end(), 1);
+        return;
+    }
     for (int row = 0; row < region.rows; ++row)
         for (int column = 0; column < region.columns; ++column)
             if (from[size_t(tileIndex(column, row))]) {
@@ -282,9 +291,7 @@ StepArea planStepArea(bool snapshotFitsWorld) {
     }
     readBackIfDue();
     findCoveredTiles();
-    const bool whole = !snapshotFitsWorld ||
-                       std::all_of(region.covered.begin(), region.covered.end(),
-                                   [](unsigned char tile) { return tile != 0; });
+    const bool whole = !snapshotFitsWorld || everyTile(region.covered);
     region.wholeLastTime = whole;
     if (whole)
         region.bounds = {0, 0, state.worldWidth, state.worldHeight};

@@ -19,8 +19,8 @@
 
 #include <vector>
 
-constexpr int regionTileSide = 32;            // cells, the side of a tile
-constexpr int regionScanInterval = 32;        // generations between read-backs of a partial region
+constexpr int regionTileSide = 16;            // cells, the side of a tile (16 measured best)
+constexpr int regionScanInterval = 16;        // generations between read-backs of a partial region
 constexpr int wholeRegionScanInterval = 256;  // generations between read-backs while it covers the world
 
 // A rectangle of cells: lower-left corner and size.
