@@ -8,8 +8,9 @@
 //   soup     wrap, a full random soup, timed in alternating blocks
 //
 // Every rate is stepGeneration() alone with glFinish at the end of a block
-// or run; a fixed run counts the fastest of three, the kinds taking turns,
-// since other work on the machine slows single runs. World sides the screen
+// or run; a fixed run counts the fastest of up to three, the kinds taking
+// turns, since other work on the machine slows single runs (one only when
+// a round takes more than 10 s). World sides the screen
 // can't hold are skipped and said so. First, what one flush of llvmpipe's
 // rendering costs: a point drawn and glFinish.
 #include "app/shell.h"
@@ -34,6 +35,7 @@ constexpr int blockGenerations = 20;
 constexpr int warmUpGenerations = 30;
 constexpr int fixedRunGenerations = 1000;
 constexpr int fixedRunRepeats = 3;
+constexpr double fixedRunRepeatLimit = 10.0;  // seconds a round may take and be repeated
 constexpr int flushProbes = 200;
 
 enum class Start { glider, gun, rPentomino, soup };
@@ -130,7 +132,9 @@ SparseRates measureFixedRun(int side, const SparseKind& kind) {
     }
     double wholeTime = 0.0;
     double regionTime = 0.0;
-    for (int i = 0; i < fixedRunRepeats; ++i)
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < fixedRunRepeats && (i == 0 || secondsSince(start) < i * fixedRunRepeatLimit);
+         ++i)
         for (bool partial : {false, true}) {
             prepareSparseWorld(side, kind);
             const double time = timeSteps(fixedRunGenerations, partial);
