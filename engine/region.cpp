@@ -49,6 +49,9 @@ void fitToWorld() {
         region.occupied.assign(tiles, 0);
         region.snapshotLive.assign(tiles, 1);
         region.covered.assign(tiles, 0);
+        // Room for the largest read-back and box list, so that steps allocate nothing.
+        region.alpha.reserve(size_t(w) * h);
+        region.boxes.reserve(tiles);
         region.known = false;
     }
     if (state.wrapEdges != region.wrapEdges) {
