@@ -1,5 +1,6 @@
 // The step under every rule of the menu and a few corner rules, on the real
 // pipeline, against the CPU reference of the general rule.
+#include "engine/region.h"
 #include "engine/world.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
@@ -109,6 +110,28 @@ TEST_F(RuleStep, HighLifeReplicatorCopiesItself) {
     for (unsigned char cell : expected)
         live += cell;
     EXPECT_EQ(live, 24);  // two copies of the replicator after 12 generations
+}
+
+// After a world size in "Blobby" mode the restored world holds alphas
+// between 0 and 1; any of them is a live cell, for the mark as for the count.
+TEST_F(RuleStep, PartlyTransparentCellsAreAlive) {
+    constexpr int side = 40;
+    for (const char* notation : {"B36/S23", "B3/S12345", "B2/S"}) {
+        resetProgram(side, side);
+        state.rule = readRule(notation).rule;
+        const Cells start = randomCells(side, side, 3, 11);
+        glDrawBuffer(GL_BACK);
+        glColor4f(1.0f, 1.0f, 1.0f, 0.25f);
+        glBegin(GL_POINTS);
+        for (const Cell& cell : liveCells(start, side))
+            glVertex2f(cell.x + 0.5f, cell.y + 0.5f);
+        glEnd();
+        markWholeWorldChanged();  // written behind the cell operations
+        ASSERT_EQ(readWorld(), start) << notation;
+        stepGeneration();
+        EXPECT_EQ(readWorld(), stepRuleReference(start, side, side, false, state.rule))
+            << notation;
+    }
 }
 
 TEST_F(RuleStep, StepLeavesNoStateBehindForTheView) {
