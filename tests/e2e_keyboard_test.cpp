@@ -28,20 +28,10 @@ Spots advance(Spots cells, int generations) {
     return cells;
 }
 
-// At the default start the world fills the window at zoom 2: cell (x, y)
-// is the 2 x 2 block of pixels from (2x, 2y). Cells far from the window's
-// edges lie entirely on the screen.
-Spots pixelsOfCells(const Spots& cells) {
-    Spots pixels;
-    for (auto [x, y] : cells)
-        for (int dy = 0; dy < 2; ++dy)
-            for (int dx = 0; dx < 2; ++dx)
-                pixels.insert({2 * x + dx, 2 * y + dy});
-    return pixels;
-}
-
+// At the default start the world fills the window at zoom 2. Cells far from
+// the window's edges lie entirely on the screen.
 bool shows(const WindowPicture& picture, const Spots& cells) {
-    return greenPixels(picture) == pixelsOfCells(cells);
+    return greenPixels(picture) == scaled(cells, 2);
 }
 
 class EndToEndKeys : public EndToEndTest {

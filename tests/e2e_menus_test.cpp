@@ -289,16 +289,6 @@ TEST_F(EndToEndMenus, WorldSize1024StretchesTheWorldAndStepsIt) {
     EXPECT_EQ(readStderr(program), "");
 }
 
-// Every cell doubled into a 2 x 2 block, as a world twice as large gets it.
-Spots stretchedTwice(const Spots& cells) {
-    Spots stretched;
-    for (auto [x, y] : cells)
-        for (int dy = 0; dy < 2; ++dy)
-            for (int dx = 0; dx < 2; ++dx)
-                stretched.insert({2 * x + dx, 2 * y + dy});
-    return stretched;
-}
-
 // Two loaves, a still life: the world stays as it is while running. Twice
 // as large, each loaf settles into another still life of 12 cells within
 // five generations, so the running world ends in a picture known ahead.
@@ -326,7 +316,8 @@ TEST_F(EndToEndMenus, WorldSizeWhileRunningKeepsTheStretchedWorld) {
     typeCharacter(display, 'g');
     ASSERT_TRUE(chooseFromSubmenu(worldSizeRow, worldSizeMenuRows, worldSize512Row));
     ASSERT_EQ(waitForWindowSize(display, window, {512, 512}, 3000).width, 512);
-    Spots settled = stretchedTwice(loaves);
+    // Every cell doubled into a 2 x 2 block, as a world twice as large gets it.
+    Spots settled = scaled(loaves, 2);
     for (int g = 0; g < 5; ++g)
         settled = stepLife(settled);
     ASSERT_EQ(stepLife(settled), settled);

@@ -24,16 +24,6 @@ Spots rPentomino(int generations) {
     return cells;
 }
 
-// At the default start cell (x, y) is the 2 x 2 block of pixels from (2x, 2y).
-Spots pixelsOfCells(const Spots& cells) {
-    Spots pixels;
-    for (auto [x, y] : cells)
-        for (int dy = 0; dy < 2; ++dy)
-            for (int dx = 0; dx < 2; ++dx)
-                pixels.insert({2 * x + dx, 2 * y + dy});
-    return pixels;
-}
-
 std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -66,10 +56,10 @@ protected:
         focusWindow(display, window);
     }
 
-    // Waits until the picture shows `cells`.
+    // Waits until the picture shows `cells` at the default start's zoom 2.
     bool waitToShow(const Spots& cells) {
-        picture = waitForGreen(display, window, pixelsOfCells(cells), 3000);
-        return greenPixels(picture) == pixelsOfCells(cells);
+        picture = waitForGreen(display, window, scaled(cells, 2), 3000);
+        return greenPixels(picture) == scaled(cells, 2);
     }
 
     void type(char key) { ASSERT_TRUE(typeCharacter(display, key)); }

@@ -26,6 +26,15 @@ Spots shifted(const Spots& spots, int dx, int dy) {
     return moved;
 }
 
+Spots scaled(const Spots& spots, int zoom) {
+    Spots blocks;
+    for (auto [x, y] : spots)
+        for (int dy = 0; dy < zoom; ++dy)
+            for (int dx = 0; dx < zoom; ++dx)
+                blocks.insert({zoom * x + dx, zoom * y + dy});
+    return blocks;
+}
+
 Spots stepLife(const Spots& live) {
     std::map<std::pair<int, int>, int> neighbours;
     for (auto [x, y] : live)

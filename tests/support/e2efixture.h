@@ -29,6 +29,10 @@ Spots greenPixels(const WindowPicture& picture);
 // Every position moved by (dx, dy).
 Spots shifted(const Spots& spots, int dx, int dy);
 
+// Every position blown up into the `zoom` x `zoom` block from (zoom x, zoom y):
+// the pixels of cells at that zoom with the world origin at pixel (0, 0).
+Spots scaled(const Spots& spots, int zoom);
+
 // One generation of B3/S23 on an unbounded plane.
 Spots stepLife(const Spots& live);
 
