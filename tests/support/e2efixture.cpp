@@ -36,17 +36,7 @@ Spots scaled(const Spots& spots, int zoom) {
 }
 
 Spots stepLife(const Spots& live) {
-    std::map<std::pair<int, int>, int> neighbours;
-    for (auto [x, y] : live)
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (dx != 0 || dy != 0)
-                    ++neighbours[{x + dx, y + dy}];
-    Spots next;
-    for (auto [cell, count] : neighbours)
-        if (count == 3 || (count == 2 && live.count(cell)))
-            next.insert(cell);
-    return next;
+    return stepLifeLike(live, "3", "23");
 }
 
 Spots stepLifeLike(const Spots& live, const std::string& birth, const std::string& survival) {
