@@ -13,21 +13,9 @@ namespace {
 
 using Region = GlTest;
 
-// `rows` (top row first, 'O' alive) added to `cells` with their lower-left
-// corner at (x0, y0); what falls outside the world is dropped.
-void addRows(Cells& cells, int width, int height, int x0, int y0, const char* const* rows,
-             int rowCount) {
-    for (int i = 0; i < rowCount; ++i) {
-        const int y = y0 + rowCount - 1 - i;
-        for (int x = x0; rows[i][x - x0] != '\0'; ++x)
-            if (rows[i][x - x0] == 'O' && x >= 0 && x < width && y >= 0 && y < height)
-                cells[size_t(y) * width + x] = 1;
-    }
-}
-
 Cells gliderAt(int w, int h, int x, int y) {
     Cells cells(size_t(w) * h);
-    addRows(cells, w, h, x, y, gliderRows, gliderRowCount);
+    addCellsFromText(cells, w, h, x, y, gliderRows, gliderRowCount);
     return cells;
 }
 
@@ -65,7 +53,7 @@ void PrintTo(const SparseCase& c, std::ostream* out) {
 Cells gliderToCorner(int w, int h) {
     Cells cells(size_t(w) * h);
     const char* rows[] = {"OOO", "O..", ".O."};
-    addRows(cells, w, h, w / 2, h / 2, rows, 3);
+    addCellsFromText(cells, w, h, w / 2, h / 2, rows, 3);
     return cells;
 }
 // Straight over the bottom edge and, in wrap mode, in at the top.
@@ -75,18 +63,18 @@ Cells gliderOverEdge(int w, int h) {
 // Two gliders far apart: the region falls into separate boxes.
 Cells twoGliders(int w, int h) {
     Cells cells = gliderAt(w, h, 20, 200);
-    addRows(cells, w, h, 200, 40, gliderRows, gliderRowCount);
+    addCellsFromText(cells, w, h, 200, 40, gliderRows, gliderRowCount);
     return cells;
 }
 Cells rPentomino(int w, int h) {
     Cells cells(size_t(w) * h);
-    addRows(cells, w, h, w / 2, h / 2, rPentominoRows, rPentominoRowCount);
+    addCellsFromText(cells, w, h, w / 2, h / 2, rPentominoRows, rPentominoRowCount);
     return cells;
 }
 // Its gliders leave over the bottom and right edges, or come back round.
 Cells gosperGun(int w, int h) {
     Cells cells(size_t(w) * h);
-    addRows(cells, w, h, 10, h - 20, gosperGunRows, gosperGunRowCount);
+    addCellsFromText(cells, w, h, 10, h - 20, gosperGunRows, gosperGunRowCount);
     return cells;
 }
 // A soup in one corner: a busy region that grows and shrinks.

@@ -21,6 +21,8 @@ static int neighboursOf(const Cells& cells, int width, int height, bool wrap, in
     return neighbours;
 }
 
+// Written out on its own rather than through conwayRule, so that the
+// reference for Conway's rule doesn't rest on the program's constant.
 Cells stepReference(const Cells& cells, int width, int height, bool wrap) {
     Cells next(cells.size());
     for (int y = 0; y < height; ++y)
@@ -51,14 +53,19 @@ Cells randomCells(int width, int height, int oneIn, unsigned seed) {
     return cells;
 }
 
+void addCellsFromText(Cells& cells, int width, int height, int x0, int y0,
+                      const char* const* rows, int rowCount) {
+    for (int i = 0; i < rowCount; ++i) {
+        const int y = y0 + rowCount - 1 - i;
+        for (int x = x0; rows[i][x - x0] != '\0'; ++x)
+            if ((rows[i][x - x0] == '*' || rows[i][x - x0] == 'O') && x >= 0 && x < width &&
+                y >= 0 && y < height)
+                cells[size_t(y) * width + x] = 1;
+    }
+}
+
 Cells cellsFromText(int width, int height, int x0, int y0, std::initializer_list<const char*> rows) {
     Cells cells(size_t(width) * height);
-    int y = y0 + int(rows.size()) - 1;
-    for (const char* row : rows) {
-        for (int x = x0; *row != '\0'; ++row, ++x)
-            if ((*row == '*' || *row == 'O') && x >= 0 && x < width && y >= 0 && y < height)
-                cells[size_t(y) * width + x] = 1;
-        --y;
-    }
+    addCellsFromText(cells, width, height, x0, y0, rows.begin(), int(rows.size()));
     return cells;
 }

@@ -15,6 +15,12 @@ Cells stepRuleReference(const Cells& cells, int width, int height, bool wrap, co
 // A soup with about one live cell in `oneIn`, the same for the same seed.
 Cells randomCells(int width, int height, int oneIn, unsigned seed);
 
+// Adds the live cells of `rowCount` rows of text, top row first, '*' or 'O'
+// alive, with the lower-left corner of the text at (x0, y0); what falls
+// outside the width x height world is dropped.
+void addCellsFromText(Cells& cells, int width, int height, int x0, int y0,
+                      const char* const* rows, int rowCount);
+
 // Cells from rows of text, top row first, '*' or 'O' alive, placed with the
 // lower-left corner of the text at (x0, y0) on an empty world.
 Cells cellsFromText(int width, int height, int x0, int y0, std::initializer_list<const char*> rows);
