@@ -305,9 +305,7 @@ StepArea planStepArea(bool snapshotFitsWorld) {
 
 void noteStepTaken() {
     // The snapshot now holds the generation the step started from.
-    std::fill(region.snapshotLive.begin(), region.snapshotLive.end(), !region.known);
-    if (region.known)
-        addGrown(region.occupied, region.age, region.snapshotLive);
+    noteSnapshotRefreshed();
     region.age += 1;
 }
 
