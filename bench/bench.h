@@ -12,6 +12,9 @@ double secondsSince(std::chrono::steady_clock::time_point start);
 // Gives the window side x side pixels and waits until it has been reshaped.
 void resizeWindow(int side);
 
+// The live cells of the world, read back from the back buffer.
+long countWorldCells();
+
 // A fresh program state for a side x side world in a window of the same
 // size at zoom 1, running, filled with the same random soup every time.
 void prepareWorld(int side, bool wrap);

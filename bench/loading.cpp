@@ -20,7 +20,6 @@
 #include <fstream>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -70,17 +69,6 @@ void resizeWorldWindow(int width, int height) {
     state.restorePending = false;
 }
 
-long countLiveCells() {
-    std::vector<GLubyte> alpha(std::size_t(state.worldWidth) * state.worldHeight);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, state.worldWidth, state.worldHeight, GL_ALPHA, GL_UNSIGNED_BYTE,
-                 alpha.data());
-    long live = 0;
-    for (GLubyte a : alpha)
-        live += a != 0;
-    return live;
-}
-
 void countCell(void* context, int, int) {
     ++*static_cast<long*>(context);
 }
@@ -119,7 +107,7 @@ void measureFile(const std::string& folder, int width, int height) {
     });
     clearWorld();
     const double loading = timeQuietly([&] { loadPattern(path, width / 2, height / 2); });
-    const long loaded = countLiveCells();
+    const long loaded = countWorldCells();
     std::printf("%5d x %-5d %8.1f %10ld %10.3f %10.3f", width, height, megabytes, live, reading,
                 loading);
     clearWorld();

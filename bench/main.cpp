@@ -121,8 +121,7 @@ void resizeWindow(int side) {
     pumpUntilReshaped(side, side);
 }
 
-// Live cells of the world read back from the back buffer, as a fraction.
-static double measureDensity() {
+long countWorldCells() {
     std::vector<GLubyte> alpha(size_t(state.worldWidth) * state.worldHeight);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, state.worldWidth, state.worldHeight, GL_ALPHA, GL_UNSIGNED_BYTE,
@@ -130,7 +129,12 @@ static double measureDensity() {
     long live = 0;
     for (GLubyte a : alpha)
         live += a != 0;
-    return double(live) / alpha.size();
+    return live;
+}
+
+// Live cells of the world as a fraction.
+static double measureDensity() {
+    return double(countWorldCells()) / (double(state.worldWidth) * state.worldHeight);
 }
 
 // A fresh program state for a side x side world in a window of the same
