@@ -2,6 +2,7 @@
 // read back as exactly the same cells: any bytes are read into a world,
 // written as RLE, with or without wrapped edges, and read again.
 #include "patterns/pattern.h"
+#include "patterns/rules.h"
 #include "patterns/writer.h"
 
 #include <cstdint>
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PatternResult again;
     if (readCells(text, &again) != cells)
         fail("the saved cells read back differently", text);
-    if (again.format != PatternFormat::rle || !again.problem.empty() || again.otherRule ||
+    if (again.format != PatternFormat::rle || !again.problem.empty() || classifyRule(again.rule) == RuleKind::otherTwoStates ||
         again.cellsDropped != 0)
         fail("the saved text reads back with a complaint", text);
     return 0;

@@ -24,7 +24,6 @@ struct PatternResult {
     long long cellsDropped = 0;  // live cells that fell outside the world
     std::string problem;         // what is wrong with a broken file; empty when nothing is
     std::string rule;            // the rule the file declares, as written; empty for none
-    bool otherRule = false;      // that rule is a two-state rule other than B3/S23
     bool refused = false;        // the file can't be shown at all (more than two states)
     bool positioned = false;     // the file places its cells relative to the world centre
     std::string name;            // the first "#N" line's text; empty for none

@@ -222,21 +222,15 @@ void readBody(Reading& reading, Body& body, std::string_view bytes, std::size_t 
         reading.result.problem = "the body ends without its closing '!'";
 }
 
+// Any rule of live and dead cells can be shown; one with more states can't.
 void checkRule(Reading& reading) {
     const std::string& rule = reading.result.rule;
-    switch (classifyRule(rule)) {
-    case RuleKind::conway:
-        break;
-    case RuleKind::otherTwoStates:
-        reading.result.otherRule = true;
-        break;
-    case RuleKind::moreStates:
-        reading.result.refused = true;
-        reading.result.problem = "made for " + rule +
-                                 ", a rule with more than two states; Tessel shows only "
-                                 "live and dead cells";
-        break;
-    }
+    if (classifyRule(rule) != RuleKind::moreStates)
+        return;
+    reading.result.refused = true;
+    reading.result.problem = "made for " + rule +
+                             ", a rule with more than two states; Tessel shows only "
+                             "live and dead cells";
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ void expectCells(const CellCase& c) {
     EXPECT_EQ(reading.result.cellsSet, (long long)c.cells.size()) << c.name;
     EXPECT_EQ(reading.result.cellsDropped, c.dropped) << c.name;
     EXPECT_EQ(reading.result.problem, "") << c.name;
-    EXPECT_FALSE(reading.result.otherRule) << c.name;
+    EXPECT_NE(classifyRule(reading.result.rule), RuleKind::otherTwoStates) << c.name;
 }
 
 TEST(RleReader, SetsTheCellsUprightAtTheirPlace) {
@@ -293,7 +293,8 @@ TEST(RleReader, ReportsTheRuleItWasMadeFor) {
     for (const RuleFileCase& c : cases) {
         const Reading reading = read(c.bytes);
         EXPECT_EQ(reading.result.rule, c.rule) << c.name;
-        EXPECT_EQ(reading.result.otherRule, c.otherRule) << c.name;
+        EXPECT_EQ(classifyRule(reading.result.rule) == RuleKind::otherTwoStates, c.otherRule)
+            << c.name;
         EXPECT_EQ(reading.result.refused, c.refused) << c.name;
         // Another two-state rule is still shown; more states aren't.
         EXPECT_EQ(reading.cells.empty(), c.refused) << c.name;

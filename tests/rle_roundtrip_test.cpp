@@ -1,6 +1,7 @@
 // The RLE writer against the RLE reader: whatever world is saved reads back
 // as exactly the same cells at the same places.
 #include "patterns/pattern.h"
+#include "patterns/rules.h"
 #include "patterns/writer.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ TEST(RleRoundTrip, RandomWorldsReadBackEqualWithAndWithoutWrap) {
                                      shape.height, setReadCell, &read);
                 EXPECT_EQ(result.format, PatternFormat::rle);
                 EXPECT_EQ(result.problem, "");
-                EXPECT_FALSE(result.otherRule);
+                EXPECT_NE(classifyRule(result.rule), RuleKind::otherTwoStates);
                 EXPECT_FALSE(result.refused);
                 EXPECT_EQ(result.cellsDropped, 0);
                 EXPECT_EQ(result.name, "round trip");
