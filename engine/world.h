@@ -7,9 +7,8 @@
 #include "app/state.h"
 #include "engine/region.h"
 
-#include <vector>
-
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 // Empties the whole back buffer and resets the generation and the rate base.

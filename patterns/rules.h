@@ -1,4 +1,5 @@
-// What a pattern file's rule text means for Tessel, which runs B3/S23.
+// What a pattern file's rule text means for Tessel: Conway's rule, another
+// rule of live and dead cells, or one with more states that it can't show.
 #pragma once
 
 #include <string_view>
