@@ -1,5 +1,15 @@
 // Reading back the cells the picture shows.
 #include "engine/world.h"
+#include "app/speed.h"
+
+// Whether the next frame takes the picture from the world: an edit made
+// since the last frame, while stopped or between the steps of a speed per
+// second, waits there for that frame's refresh of the snapshot. A restore
+// still to come draws the snapshot over it first.
+static bool pictureWaitsInWorld() {
+    return state.snapshotStale && !steppingEveryFrame() && !state.restorePending &&
+           !state.reshapeAwaited;
+}
 
 std::vector<unsigned char> readShownCells() {
     const int w = state.worldWidth;
@@ -9,7 +19,7 @@ std::vector<unsigned char> readShownCells() {
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &snapshotWidth);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &snapshotHeight);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);  // rows of single bytes, no padding
-    if (snapshotWidth == w && snapshotHeight == h) {
+    if (snapshotWidth == w && snapshotHeight == h && !pictureWaitsInWorld()) {
         glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, cells.data());
         return cells;
     }

@@ -33,9 +33,11 @@ void drawStroke(int x0, int y0, int x1, int y1, bool alive);
 bool readCell(int x, int y);
 
 // The cells the picture shows, one byte each (non-zero alive), rows from
-// the bottom: the snapshot, not the newer generation in the back buffer.
-// One read-back; no GL state the step or the view uses changes. Empty
-// while a world size waits for the restore of the old world into the new.
+// the bottom: the snapshot, not the newer generation in the back buffer;
+// but the world while an edit made since the last frame, while stopped or
+// between timed steps, waits there for that frame to show it. One
+// read-back; no GL state the step or the view uses changes. Empty while a
+// world size waits for the restore of the old world into the new.
 std::vector<unsigned char> readShownCells();
 
 // Adds `count` live cells at unseeded pseudo-random places; existing cells stay.

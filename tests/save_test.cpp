@@ -2,6 +2,7 @@
 // names the file after the pattern, and disturbs neither the world nor the
 // simulation.
 #include "app/shell.h"
+#include "app/speed.h"
 #include "engine/world.h"
 #include "input/keyboard.h"
 #include "input/menus.h"
@@ -181,6 +182,44 @@ TEST_F(Saving, LoadingTheSavedFileBringsItsRuleBack) {
             EXPECT_EQ(formatRule(state.rule), notation) << path;
             EXPECT_EQ(readWorld(), shown) << path;
         }
+    }
+}
+
+// Keys handled before the next frame, as when they come in one batch of
+// events: the save must hold the picture that frame shows, edit included.
+struct EditThenSave {
+    const char* name;
+    unsigned char edit;
+    bool timed;  // running at 1 generation a second, between two ticks
+};
+
+const EditThenSave editsThenSaves[] = {
+    {"Randomize while stopped", 'z', false},
+    {"Clear while stopped", 'c', false},
+    {"Randomize between ticks", 'z', true},
+    {"Clear between ticks", 'c', true},
+};
+
+TEST_F(Saving, AnEditJustBeforeASaveIsInTheSavedFile) {
+    for (const EditThenSave& c : editsThenSaves) {
+        SCOPED_TRACE(c.name);
+        resetProgram(64, 64, 128, 128);
+        writeWorld(randomCells(64, 64, 3, 21));
+        refreshSnapshot();
+        press(' ');
+        onDisplay();
+        if (c.timed) {
+            changeSpeed(-state.speed);  // the slowest rung: 1 generation a second
+            press('g');
+            onDisplay();
+        }
+        press(c.edit);
+        const std::string path = saveWorld("").file.path;
+        onDisplay();
+        EXPECT_EQ(readFile(folder / path),
+                  expectedText(readSnapshot(), state.generation - 1, "Tessel world"));
+        stopRunning();
+        fs::remove(folder / path);
     }
 }
 
