@@ -200,8 +200,8 @@ void editSetLiveCells() {
 void referenceSetLiveCells(Cells& cells, int w) {
     setCells(cells, w, {{100, 20}, {101, 20}, {100, 21}, {101, 21}});
 }
-// A vertical line between pixel corners lights the column to its left and
-// drops its last pixel: cells (179, 100) to (179, 102), a blinker.
+// A vertical stroke writes the cells from one centre to the other, both
+// ends included: a column of four.
 void editStroke() {
     drawStroke(180, 100, 180, 103, true);
 }
