@@ -6,6 +6,7 @@
 
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,9 +17,12 @@
 static int stepTimerToken = 0;    // token of the live step timer
 static double nextStepTime = 0;   // elapsedMilliseconds() when the next timed step is due
 
+static int clampedRung(int rung) {
+    return std::clamp(rung, 0, speedCount - 1);
+}
+
 const Speed& currentSpeed() {
-    const int rung = state.speed < 0 ? 0 : state.speed >= speedCount ? speedCount - 1 : state.speed;
-    return speedLadder[rung];
+    return speedLadder[clampedRung(state.speed)];
 }
 
 static double stepInterval() {
@@ -56,15 +60,18 @@ void stopRunning() {
 }
 
 void changeSpeed(int rungs) {
-    int rung = state.speed + rungs;
-    rung = rung < 0 ? 0 : rung >= speedCount ? speedCount - 1 : rung;
+    const int rung = clampedRung(state.speed + rungs);
     if (rung == state.speed)
         return;
     state.speed = rung;
-    state.rateBaseGeneration = state.generation;
-    state.rateBaseTime = elapsedMilliseconds();
+    resetRate();
     if (state.running)
         startPacing();
+}
+
+void resetRate() {
+    state.rateBaseGeneration = state.generation;
+    state.rateBaseTime = elapsedMilliseconds();
 }
 
 bool steppingEveryFrame() {

@@ -51,6 +51,9 @@ void changeSpeed(int rungs);
 // timer has fired since the last such frame (which takes the step), else 0.
 int takeFrameSteps();
 
+// The overlay's rate counts from now and from the current generation.
+void resetRate();
+
 // Running at a speed per frame: every frame steps.
 bool steppingEveryFrame();
 

@@ -1,7 +1,6 @@
 // Cell operations on the world region of the back buffer and the snapshot.
 #include "engine/world.h"
 #include "app/speed.h"
-#include "app/clock.h"
 
 #include <GL/glut.h>
 
@@ -13,8 +12,7 @@ void clearWorld() {
     glClear(GL_COLOR_BUFFER_BIT);
     markWorldEmpty();
     state.generation = 0;
-    state.rateBaseGeneration = 0;
-    state.rateBaseTime = elapsedMilliseconds();
+    resetRate();
     state.worldHolds = WorldHolds::counted;
 }
 

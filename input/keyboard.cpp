@@ -2,7 +2,6 @@
 // engine or the view, and asks for a new frame.
 #include "input/keyboard.h"
 
-#include "app/clock.h"
 #include "app/shell.h"
 #include "app/speed.h"
 #include "app/state.h"
@@ -71,10 +70,8 @@ static void toggleCellFilter() {
 // The rate counts from the moment the overlay appears.
 static void toggleInfo() {
     state.showInfo = !state.showInfo;
-    if (state.showInfo) {
-        state.rateBaseTime = elapsedMilliseconds();
-        state.rateBaseGeneration = state.generation;
-    }
+    if (state.showInfo)
+        resetRate();
 }
 
 // drawView selects the front buffer itself, so this extra picture lands
