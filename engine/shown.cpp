@@ -15,11 +15,8 @@ std::vector<unsigned char> readShownCells() {
     const int w = state.worldWidth;
     const int h = state.worldHeight;
     std::vector<unsigned char> cells(std::size_t(w) * h);
-    GLint snapshotWidth = 0, snapshotHeight = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &snapshotWidth);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &snapshotHeight);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);  // rows of single bytes, no padding
-    if (snapshotWidth == w && snapshotHeight == h && !pictureWaitsInWorld()) {
+    if (snapshotFitsWorld() && !pictureWaitsInWorld()) {
         glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, cells.data());
         return cells;
     }
