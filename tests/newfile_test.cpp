@@ -1,6 +1,7 @@
 // Writing a new file: the name never replaces an existing file, and every
 // failure leaves the folder as it was and says why.
 #include "patterns/writer.h"
+#include "tests/fixtures/patternfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -23,22 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 class NewFileTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 // into the current directory as a file that reloads to the same picture,
 // and a folder that can't take the file gets one line on stderr while the
 // world and the simulation go on untouched.
+#include "tests/fixtures/patternfiles.h"
 #include "tests/support/e2efixture.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,6 @@ Spots rPentomino(int generations) {
     for (int g = 0; g < generations; ++g)
         cells = stepLife(cells);
     return cells;
-}
-
-std::set<std::string> namesIn(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 // The shell script that starts tessel in folder $1 with the arguments

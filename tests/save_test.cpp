@@ -8,6 +8,7 @@
 #include "input/menus.h"
 #include "patterns/pattern.h"
 #include "patterns/writer.h"
+#include "tests/fixtures/patternfiles.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
 
@@ -26,20 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 // What the saved text must be for `cells` in the program's present world.
 std::string expectedText(const Cells& cells, long long generation, const std::string& name) {
