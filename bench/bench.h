@@ -9,8 +9,8 @@ inline const double soupPointsPerCell = std::log(1.5);
 
 double secondsSince(std::chrono::steady_clock::time_point start);
 
-// Gives the window side x side pixels and waits until it has been reshaped.
-void resizeWindow(int side);
+// Gives the window width x height pixels and waits until it has been reshaped.
+void resizeWindow(int width, int height);
 
 // The live cells of the world, read back from the back buffer.
 long countWorldCells();

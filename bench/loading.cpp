@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -59,13 +58,7 @@ long writeSoupFile(const std::string& path, int width, int height) {
 void resizeWorldWindow(int width, int height) {
     state.worldWidth = width;
     state.worldHeight = height;
-    glutReshapeWindow(width, height);
-    const Clock::time_point start = Clock::now();
-    while ((state.windowWidth != width || state.windowHeight != height) &&
-           secondsSince(start) < 20.0) {
-        glutMainLoopEvent();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    resizeWindow(width, height);
     state.restorePending = false;
 }
 

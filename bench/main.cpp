@@ -92,7 +92,7 @@ double secondsSince(Clock::time_point start) {
 // has been reshaped to it, then a little longer for the expose to settle.
 static void pumpUntilReshaped(int width, int height) {
     const Clock::time_point start = Clock::now();
-    while ((reshapedWidth != width || reshapedHeight != height) && secondsSince(start) < 10.0) {
+    while ((reshapedWidth != width || reshapedHeight != height) && secondsSince(start) < 20.0) {
         glutMainLoopEvent();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -114,11 +114,11 @@ static void openWindow(int side) {
     pumpUntilReshaped(side, side);
 }
 
-void resizeWindow(int side) {
-    if (glutGet(GLUT_WINDOW_WIDTH) == side && glutGet(GLUT_WINDOW_HEIGHT) == side)
+void resizeWindow(int width, int height) {
+    if (glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height)
         return;
-    glutReshapeWindow(side, side);
-    pumpUntilReshaped(side, side);
+    glutReshapeWindow(width, height);
+    pumpUntilReshaped(width, height);
 }
 
 long countWorldCells() {
@@ -140,7 +140,7 @@ static double measureDensity() {
 // A fresh program state for a side x side world in a window of the same
 // size at zoom 1, filled with the same random soup every time.
 void prepareWorld(int side, bool wrap) {
-    resizeWindow(side);
+    resizeWindow(side, side);
     state = ProgramState{};
     state.worldWidth = state.worldHeight = side;
     state.zoom = 1.0f;

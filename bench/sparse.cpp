@@ -188,7 +188,7 @@ void measureSparseWorlds(double seconds, int onlySide) {
                         side);
             continue;
         }
-        resizeWindow(side);
+        resizeWindow(side, side);
         for (const SparseKind& kind : sparseKinds) {
             const SparseRates r =
                 kind.timed ? measureTimed(side, kind, seconds) : measureFixedRun(side, kind);
