@@ -28,6 +28,8 @@ struct Region {
     std::vector<CellBox> boxes;    // the covered tiles as boxes
     CellBox bounds = {0, 0, 0, 0}; // the smallest box around them
     std::vector<unsigned char> alpha;  // the read-back of one box
+    TileSet across;                // scratch of addGrown: the tiles grown along the rows
+    std::vector<int> reach;        // scratch of addGrown: run starts minus run ends along an axis
 };
 
 Region region;
@@ -49,6 +51,8 @@ void fitToWorld() {
         region.occupied.assign(tiles, 0);
         region.snapshotLive.assign(tiles, 1);
         region.covered.assign(tiles, 0);
+        region.across.assign(tiles, 0);
+        region.reach.assign(size_t(std::max(region.columns, region.rows)) + 1, 0);
         // Room for the largest read-back and box list, so that steps allocate nothing.
         region.alpha.reserve(size_t(w) * h);
         region.boxes.reserve(tiles);
@@ -97,38 +101,52 @@ TileRuns tilesAlong(int lo, int hi, int cells) {
     return runs;
 }
 
-// Adds to `to` the tiles that hold any cell of the box from (x0, y0) to
-// (x1, y1), both included.
-void markBox(int x0, int y0, int x1, int y1, TileSet& to) {
-    const TileRuns columns = tilesAlong(x0, x1, region.worldWidth);
-    const TileRuns rows = tilesAlong(y0, y1, region.worldHeight);
-    for (int r = 0; r < rows.count; ++r)
-        for (int row = rows.first[r]; row <= rows.last[r]; ++row)
-            for (int c = 0; c < columns.count; ++c)
-                for (int column = columns.first[c]; column <= columns.last[c]; ++column)
-                    to[size_t(tileIndex(column, row))] = 1;
+// Adds one to counts[t] for every tile t along an axis of `axisCells` cells
+// that holds a cell within `cells` cells of tile `tile`, as a difference:
+// +1 at the first tile of each run, -1 behind its last.
+void addReach(int tile, int cells, int axisCells, std::vector<int>& counts) {
+    const int lo = tile * regionTileSide;
+    const int hi = std::min(lo + regionTileSide, axisCells) - 1;
+    const TileRuns runs = tilesAlong(lo - cells, hi + cells, axisCells);
+    for (int i = 0; i < runs.count; ++i) {
+        ++counts[size_t(runs.first[i])];
+        --counts[size_t(runs.last[i]) + 1];
+    }
 }
 
 bool everyTile(const TileSet& tiles) {
     return std::all_of(tiles.begin(), tiles.end(), [](unsigned char tile) { return tile != 0; });
 }
 
-// Adds to `to` every tile within `cells` cells of a tile of `from`.
+// Adds to `to` every tile within `cells` cells of a tile of `from`. A
+// grown tile covers the columns its cells reach times the rows they reach,
+// so the growth runs along the rows into `across`, then along the columns,
+// each in one sweep: its cost doesn't depend on how far the tiles grow.
 void addGrown(const TileSet& from, int cells, TileSet& to) {
     if (everyTile(from)) {
         // A full soup: nothing to grow, and a quick answer matters most there.
         std::fill(to.begin(), to.end(), 1);
         return;
     }
-    for (int row = 0; row < region.rows; ++row)
+    std::fill(region.across.begin(), region.across.end(), 0);
+    for (int row = 0; row < region.rows; ++row) {
+        std::fill(region.reach.begin(), region.reach.end(), 0);
         for (int column = 0; column < region.columns; ++column)
-            if (from[size_t(tileIndex(column, row))]) {
-                const int x0 = column * regionTileSide;
-                const int y0 = row * regionTileSide;
-                const int x1 = std::min(x0 + regionTileSide, region.worldWidth) - 1;
-                const int y1 = std::min(y0 + regionTileSide, region.worldHeight) - 1;
-                markBox(x0 - cells, y0 - cells, x1 + cells, y1 + cells, to);
-            }
+            if (from[size_t(tileIndex(column, row))])
+                addReach(column, cells, region.worldWidth, region.reach);
+        for (int column = 0, reached = 0; column < region.columns; ++column)
+            if ((reached += region.reach[size_t(column)]) > 0)
+                region.across[size_t(tileIndex(column, row))] = 1;
+    }
+    for (int column = 0; column < region.columns; ++column) {
+        std::fill(region.reach.begin(), region.reach.end(), 0);
+        for (int row = 0; row < region.rows; ++row)
+            if (region.across[size_t(tileIndex(column, row))])
+                addReach(row, cells, region.worldHeight, region.reach);
+        for (int row = 0, reached = 0; row < region.rows; ++row)
+            if ((reached += region.reach[size_t(row)]) > 0)
+                to[size_t(tileIndex(column, row))] = 1;
+    }
 }
 
 // The covered tiles as boxes: runs of tiles in each row, a run spanning the
