@@ -1,4 +1,5 @@
 // Start-up: the window, its visual, the callbacks and the first content.
+#include "app/clipboard.h"
 #include "app/clock.h"
 #include "app/shell.h"
 #include "app/state.h"
@@ -54,6 +55,17 @@ static void registerCallbacks() {
     glutMotionFunc(onMotion);
 }
 
+// Answers other clients' clipboard requests between GLUT's own events.
+static void onClipboardTimer(int) {
+    serveClipboard();
+    glutTimerFunc(clipboardServeInterval, onClipboardTimer, 0);
+}
+
+static void startClipboard() {
+    if (openClipboard())
+        glutTimerFunc(clipboardServeInterval, onClipboardTimer, 0);
+}
+
 static void setInitialGlState() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -78,6 +90,7 @@ static void putFirstContent() {
 void initWindow() {
     createWindow();
     registerCallbacks();
+    startClipboard();
     buildMenus();
     setInitialGlState();
     startWorld();

@@ -1,8 +1,8 @@
 # Installs the Debian packages a task needs, only those that are missing.
 # Sourced by the other scripts: `installPackages build`, `test`, `fuzz` or `package`.
 
-buildPackages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri)
-testPackages=(libgtest-dev libx11-dev libxtst-dev xvfb xauth)
+buildPackages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev)
+testPackages=(libgtest-dev libxtst-dev xvfb xauth)
 # Building the .deb (dpkg-shlibdeps finds its dependencies, with file's help).
 packagePackages=(dpkg-dev file)
 # The package test: the .deb, and the tools that check what it holds.

@@ -1,0 +1,44 @@
+// The X CLIPBOARD, so that patterns travel between Tessel and any other
+// program. freeglut has none: Tessel keeps a display connection of its own
+// with a small unmapped window that owns the selection while Tessel offers
+// text, and answers other clients' requests from a GLUT timer.
+//
+// Nothing here is fatal: without a connection, copy and paste stay within
+// Tessel, and an owner that never answers costs at most clipboardTimeout.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// How often the GLUT loop calls serveClipboard.
+constexpr int clipboardServeInterval = 50;  // milliseconds
+// The longest fetchClipboardText waits for another client's answer.
+constexpr int clipboardTimeout = 500;  // milliseconds
+
+// Opens the connection and the owner window on the display the GLUT window
+// lives on (or $DISPLAY without one). Call once after the window exists.
+// False, with one line on stderr, when there is no connection.
+bool openClipboard();
+
+// Lets go of the selection and closes the connection; Tessel's own copy stays.
+void closeClipboard();
+
+// Keeps `text` as Tessel's own copy and makes Tessel the CLIPBOARD's owner,
+// serving the text until another client takes the selection.
+void offerClipboardText(const std::string& text);
+
+// The CLIPBOARD's text as UTF-8: Tessel's own copy while Tessel owns it,
+// else the owner's answer. nullopt when no client owns it, the owner has no
+// text or doesn't answer within clipboardTimeout (then one line on stderr).
+std::optional<std::string> fetchClipboardText();
+
+// The text Tessel offered last, whether or not it still owns the
+// selection; empty before the first offer.
+const std::string& keptClipboardText();
+
+// True while Tessel owns the CLIPBOARD.
+bool ownsClipboard();
+
+// Answers the requests other clients sent since the last call and notes a
+// loss of the selection; never waits. Called from a GLUT timer.
+void serveClipboard();

@@ -1,0 +1,166 @@
+// The clipboard on a real X server, against a second client in its own
+// process (tests/support/clipclient): what Tessel serves, what it fetches,
+// and how it lets go.
+#include "app/clipboard.h"
+#include "tests/support/clipprocess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// A pattern as Tessel copies it, with a name that needs UTF-8.
+const std::string copiedPattern =
+    "#N Caf\xC3\xA9 \xE2\x98\xBA\nx = 3, y = 2, rule = B3/S23\nobo$3o!\n";
+
+// Tessel serves while the client asks, as its GLUT timer would.
+int askTessel(const std::vector<std::string>& args, std::string* output) {
+    ClipClient client = startClipClient(args);
+    const int status = finishClipClient(client, 5000, serveClipboard);
+    *output = client.text;
+    return status;
+}
+
+// Starts an owner and waits until it owns CLIPBOARD.
+ClipClient startOwner(const std::vector<std::string>& args) {
+    ClipClient owner = startClipClient(args);
+    EXPECT_TRUE(waitForClipOutput(owner, "owned\n", 5000)) << owner.text;
+    return owner;
+}
+
+class ClipboardTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(openClipboard()); }
+    void TearDown() override { closeClipboard(); }
+};
+
+struct ServedCase {
+    const char* target;
+    std::string expected;
+};
+
+TEST_F(ClipboardTest, ServesTheTextAsEveryTextTarget) {
+    // STRING is Latin-1: the e with acute fits, the smiling face doesn't.
+    const std::string latin1 = "#N Caf\xE9 ?\nx = 3, y = 2, rule = B3/S23\nobo$3o!\n";
+    const ServedCase cases[] = {
+        {"UTF8_STRING", copiedPattern},
+        {"text/plain;charset=utf-8", copiedPattern},
+        {"TEXT", copiedPattern},
+        {"text/plain", copiedPattern},
+        {"STRING", latin1},
+    };
+    offerClipboardText(copiedPattern);
+    ASSERT_TRUE(ownsClipboard());
+    for (const ServedCase& served : cases) {
+        std::string output;
+        EXPECT_EQ(askTessel({"get", served.target}, &output), 0) << served.target;
+        EXPECT_EQ(output, served.expected) << served.target;
+    }
+}
+
+TEST_F(ClipboardTest, ListsItsTargets) {
+    offerClipboardText(copiedPattern);
+    std::string output;
+    ASSERT_EQ(askTessel({"get", "TARGETS"}, &output), 0);
+    EXPECT_EQ(output,
+              "TARGETS\nMULTIPLE\nTIMESTAMP\nUTF8_STRING\ntext/plain;charset=utf-8\n"
+              "STRING\nTEXT\ntext/plain\n");
+}
+
+TEST_F(ClipboardTest, RefusesOtherTargetsAndGoesOnServing) {
+    offerClipboardText(copiedPattern);
+    std::string output;
+    for (const char* target : {"image/png", "text/html", "PIXMAP"})
+        EXPECT_EQ(askTessel({"get", target}, &output), 1) << target;
+    EXPECT_EQ(askTessel({"get", "UTF8_STRING"}, &output), 0);
+    EXPECT_EQ(output, copiedPattern);
+}
+
+TEST_F(ClipboardTest, AnswersEachPartOfMultiple) {
+    offerClipboardText("2o$2o!\n");
+    std::string output;
+    ASSERT_EQ(askTessel({"multiple", "UTF8_STRING", "image/png", "STRING", "MULTIPLE"}, &output),
+              0);
+    EXPECT_EQ(output,
+              "UTF8_STRING: 2o$2o!\n\nimage/png: refused\nSTRING: 2o$2o!\n\n"
+              "MULTIPLE: refused\n");
+}
+
+TEST_F(ClipboardTest, GivesItsOwnCopyWhileItOwnsTheClipboard) {
+    EXPECT_EQ(fetchClipboardText(), std::nullopt) << "no client owns the clipboard yet";
+    offerClipboardText(copiedPattern);
+    EXPECT_EQ(fetchClipboardText(), copiedPattern);
+    EXPECT_EQ(keptClipboardText(), copiedPattern);
+}
+
+struct FetchedCase {
+    std::vector<std::string> owner;
+    std::string expected;
+};
+
+TEST_F(ClipboardTest, FetchesAnotherOwnersText) {
+    const FetchedCase cases[] = {
+        {{"put", copiedPattern}, copiedPattern},
+        {{"put", "bo$2bo$3o!"}, "bo$2bo$3o!"},
+        // An owner that has only STRING, in Latin-1.
+        {{"put-string", "#N Caf\xE9\n3o!"}, "#N Caf\xC3\xA9\n3o!"},
+    };
+    for (const FetchedCase& fetched : cases) {
+        ClipClient owner = startOwner(fetched.owner);
+        EXPECT_EQ(fetchClipboardText(), fetched.expected) << fetched.owner[0];
+        EXPECT_FALSE(ownsClipboard());
+        stopClipClient(owner);
+    }
+}
+
+TEST_F(ClipboardTest, LetsGoWhenAnotherClientTakesTheClipboard) {
+    offerClipboardText(copiedPattern);
+    ClipClient owner = startOwner({"put", "3o!"});
+    serveClipboard();
+    EXPECT_FALSE(ownsClipboard());
+    EXPECT_EQ(fetchClipboardText(), "3o!");
+    EXPECT_EQ(keptClipboardText(), copiedPattern);
+    stopClipClient(owner);
+
+    // A new copy takes the clipboard back; the other owner hears of it.
+    ClipClient second = startOwner({"put", "o!"});
+    offerClipboardText("2o!");
+    EXPECT_TRUE(ownsClipboard());
+    EXPECT_EQ(finishClipClient(second, 5000), 0) << "the other owner was told it lost";
+    std::string output;
+    EXPECT_EQ(askTessel({"get"}, &output), 0);
+    EXPECT_EQ(output, "2o!");
+}
+
+TEST_F(ClipboardTest, AnOwnerThatNeverAnswersCostsOnlyTheTimeout) {
+    ClipClient mute = startOwner({"mute", "20"});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(fetchClipboardText(), std::nullopt);
+    // Far above the timeout: only a fetch that waits for good fails this.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    stopClipClient(mute);
+
+    // Tessel goes on: it can take the clipboard and serve it.
+    offerClipboardText("3o!");
+    std::string output;
+    EXPECT_EQ(askTessel({"get"}, &output), 0);
+    EXPECT_EQ(output, "3o!");
+}
+
+TEST_F(ClipboardTest, ARequestorThatVanishesHarmsNothing) {
+    offerClipboardText(copiedPattern);
+    // The client's window is gone before Tessel answers: the answer goes to
+    // a window that no longer exists.
+    ClipClient client = startClipClient({"get"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stopClipClient(client);
+    for (int i = 0; i < 20; ++i)
+        serveClipboard();
+    std::string output;
+    EXPECT_EQ(askTessel({"get"}, &output), 0);
+    EXPECT_EQ(output, copiedPattern);
+}
+
+}  // namespace

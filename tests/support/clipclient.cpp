@@ -1,0 +1,224 @@
+// A second X client for the clipboard tests, playing the other program:
+//
+//   clipclient put TEXT [SECONDS]        owns CLIPBOARD and serves TEXT as UTF8_STRING
+//   clipclient put-string BYTES [SECONDS] owns it and serves BYTES as STRING only
+//   clipclient mute [SECONDS]            owns it and never answers
+//   clipclient get [TARGET]              prints CLIPBOARD converted to TARGET (UTF8_STRING)
+//   clipclient multiple TARGET...        asks for the targets in one MULTIPLE request
+//
+// The owners print "owned" once they own the selection and serve until
+// another client takes it or SECONDS (10) pass. `get` prints the answer's
+// bytes as they are, or the names of an answer of atoms one per line.
+// Exit status: 0 done, 1 refused, 2 no answer in 3 seconds, 3 no owner,
+// 4 bad usage or no display.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+enum ExitStatus { done = 0, refused = 1, silent = 2, noOwner = 3, badUsage = 4 };
+
+// Which targets an owner answers.
+enum class Serving { utf8, stringOnly, nothing };
+
+Display* display = nullptr;
+Window window = 0;
+
+Atom atom(const char* name) {
+    return XInternAtom(display, name, False);
+}
+
+// Waits for an event of one of `types`, dropping others; false at the deadline.
+bool nextEvent(XEvent* event, std::initializer_list<int> types, Clock::time_point deadline) {
+    for (;;) {
+        while (XPending(display) > 0) {
+            XNextEvent(display, event);
+            for (const int type : types)
+                if (event->type == type)
+                    return true;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, int(left));
+    }
+}
+
+Time serverTime() {
+    XChangeProperty(display, window, atom("CLIPCLIENT_STAMP"), XA_INTEGER, 8, PropModeAppend,
+                    nullptr, 0);
+    XEvent event;
+    nextEvent(&event, {PropertyNotify}, Clock::now() + std::chrono::seconds(2));
+    return event.xproperty.time;
+}
+
+bool answer(const XSelectionRequestEvent& request, Serving serving, const std::string& text) {
+    const Atom textType = serving == Serving::utf8 ? atom("UTF8_STRING") : XA_STRING;
+    if (request.target == atom("TARGETS")) {
+        const Atom targets[] = {atom("TARGETS"), textType};
+        XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(targets), 2);
+        return true;
+    }
+    if (request.target != textType)
+        return false;
+    XChangeProperty(display, request.requestor, request.property, textType, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    return true;
+}
+
+int own(Serving serving, const std::string& text, int seconds) {
+    const Atom clipboard = atom("CLIPBOARD");
+    XSetSelectionOwner(display, clipboard, window, serverTime());
+    if (XGetSelectionOwner(display, clipboard) != window)
+        return refused;
+    std::printf("owned\n");
+    std::fflush(stdout);
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    XEvent event;
+    while (nextEvent(&event, {SelectionRequest, SelectionClear}, deadline)) {
+        if (event.type == SelectionClear)
+            return done;
+        if (serving == Serving::nothing)
+            continue;
+        const XSelectionRequestEvent& request = event.xselectionrequest;
+        XEvent reply = {};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = request.requestor;
+        reply.xselection.selection = request.selection;
+        reply.xselection.target = request.target;
+        reply.xselection.time = request.time;
+        reply.xselection.property = answer(request, serving, text) ? request.property : None;
+        XSendEvent(display, request.requestor, False, NoEventMask, &reply);
+        XFlush(display);
+    }
+    return done;
+}
+
+// Converts CLIPBOARD to `target` into `property`; the reply's property or
+// an exit status.
+int convert(Atom target, Atom property, Atom* replied) {
+    const Atom clipboard = atom("CLIPBOARD");
+    if (XGetSelectionOwner(display, clipboard) == None)
+        return noOwner;
+    XConvertSelection(display, clipboard, target, property, window, serverTime());
+    XEvent event;
+    if (!nextEvent(&event, {SelectionNotify}, Clock::now() + std::chrono::seconds(3)))
+        return silent;
+    *replied = event.xselection.property;
+    return *replied == None ? refused : done;
+}
+
+void printProperty(Atom property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, window, property, 0, 1 << 24, True, AnyPropertyType, &type,
+                       &format, &count, &after, &data);
+    if (type == XA_ATOM) {
+        for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(display, reinterpret_cast<Atom*>(data)[i]);
+            std::printf("%s\n", name);
+            XFree(name);
+        }
+    } else if (format == 8) {
+        std::fwrite(data, 1, count, stdout);
+    }
+    if (data)
+        XFree(data);
+}
+
+int get(const char* target) {
+    const Atom property = atom("CLIPCLIENT_ANSWER");
+    Atom replied = None;
+    const int status = convert(atom(target), property, &replied);
+    if (status == done)
+        printProperty(replied);
+    else if (status == refused)
+        std::fprintf(stderr, "refused\n");
+    return status;
+}
+
+// Prints "TARGET: " and the answer, or "TARGET: refused", for each target.
+int getMultiple(const std::vector<const char*>& targets) {
+    std::vector<Atom> pairs;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        pairs.push_back(atom(targets[i]));
+        pairs.push_back(atom(("CLIPCLIENT_PART" + std::to_string(i)).c_str()));
+    }
+    const Atom property = atom("CLIPCLIENT_ANSWER");
+    XChangeProperty(display, window, property, atom("ATOM_PAIR"), 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(pairs.data()), int(pairs.size()));
+    Atom replied = None;
+    if (const int status = convert(atom("MULTIPLE"), property, &replied); status != done)
+        return status;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, window, property, 0, 1024, True, AnyPropertyType, &type,
+                       &format, &count, &after, &data);
+    for (size_t i = 0; i < targets.size() && 2 * i + 1 < count; ++i) {
+        std::printf("%s: ", targets[i]);
+        const Atom part = reinterpret_cast<Atom*>(data)[2 * i + 1];
+        if (part == None)
+            std::printf("refused");
+        else
+            printProperty(part);
+        std::printf("\n");
+    }
+    if (data)
+        XFree(data);
+    return done;
+}
+
+int secondsFrom(int argc, char** argv, int index) {
+    return argc > index ? std::atoi(argv[index]) : 10;
+}
+
+int run(int argc, char** argv) {
+    const std::string command = argv[1];
+    if (command == "put" && argc >= 3)
+        return own(Serving::utf8, argv[2], secondsFrom(argc, argv, 3));
+    if (command == "put-string" && argc >= 3)
+        return own(Serving::stringOnly, argv[2], secondsFrom(argc, argv, 3));
+    if (command == "mute")
+        return own(Serving::nothing, "", secondsFrom(argc, argv, 2));
+    if (command == "get")
+        return get(argc >= 3 ? argv[2] : "UTF8_STRING");
+    if (command == "multiple" && argc >= 3)
+        return getMultiple(std::vector<const char*>(argv + 2, argv + argc));
+    return badUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || !(display = XOpenDisplay(nullptr))) {
+        std::fprintf(stderr, "usage: clipclient put TEXT | put-string BYTES | mute | get "
+                             "[TARGET] | multiple TARGET... (needs $DISPLAY)\n");
+        return badUsage;
+    }
+    XSetWindowAttributes attributes = {};
+    attributes.event_mask = PropertyChangeMask;
+    window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, InputOnly,
+                           CopyFromParent, CWEventMask, &attributes);
+    const int status = run(argc, argv);
+    XCloseDisplay(display);
+    return status;
+}

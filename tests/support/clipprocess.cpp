@@ -1,0 +1,101 @@
+#include "tests/support/clipprocess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#ifndef TESSEL_CLIPCLIENT
+#error "TESSEL_CLIPCLIENT must name the clipclient executable"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void readAvailable(ClipClient& client) {
+    char buffer[4096];
+    ssize_t got = 0;
+    while (client.output >= 0 && (got = read(client.output, buffer, sizeof buffer)) > 0)
+        client.text.append(buffer, size_t(got));
+}
+
+bool reap(ClipClient& client, int options) {
+    int status = 0;
+    if (client.pid < 0 || waitpid(client.pid, &status, options) != client.pid)
+        return false;
+    client.pid = -1;
+    client.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+}
+
+// Runs `meanwhile` and reads the output every few milliseconds until
+// `done` or the time runs out.
+bool pollClient(ClipClient& client, int timeoutMs, const std::function<void()>& meanwhile,
+                const std::function<bool()>& done) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (meanwhile)
+            meanwhile();
+        readAvailable(client);
+        if (done())
+            return true;
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace
+
+ClipClient startClipClient(const std::vector<std::string>& args) {
+    ClipClient client;
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return client;
+    client.pid = fork();
+    if (client.pid == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        std::vector<char*> argv = {const_cast<char*>(TESSEL_CLIPCLIENT)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    client.output = pipeEnds[0];
+    fcntl(client.output, F_SETFL, O_NONBLOCK);
+    return client;
+}
+
+bool waitForClipOutput(ClipClient& client, const std::string& wanted, int timeoutMs,
+                       const std::function<void()>& meanwhile) {
+    return pollClient(client, timeoutMs, meanwhile, [&] {
+        return client.text.find(wanted) != std::string::npos;
+    });
+}
+
+int finishClipClient(ClipClient& client, int timeoutMs, const std::function<void()>& meanwhile) {
+    const bool exited = pollClient(client, timeoutMs, meanwhile, [&] {
+        return client.pid < 0 || reap(client, WNOHANG);
+    });
+    readAvailable(client);
+    if (!exited)
+        stopClipClient(client);
+    return exited ? client.exitCode : -1;
+}
+
+void stopClipClient(ClipClient& client) {
+    if (client.pid > 0) {
+        kill(client.pid, SIGKILL);
+        reap(client, 0);
+        client.exitCode = -1;
+    }
+    if (client.output >= 0)
+        close(client.output);
+    client.output = -1;
+}
