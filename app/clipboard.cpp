@@ -1,7 +1,8 @@
 // The X CLIPBOARD on Tessel's own display connection, following the ICCCM:
 // Tessel owns the selection with a small unmapped window, answers
 // TARGETS, TIMESTAMP, MULTIPLE and the text targets, refuses the rest, and
-// asks another owner for UTF8_STRING, then STRING.
+// asks another owner for UTF8_STRING, then STRING. Texts too large for one
+// request go in pieces (INCR), both ways.
 #include "app/clipboard.h"
 
 #include <GL/glx.h>
@@ -9,8 +10,10 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <vector>
@@ -49,6 +52,22 @@ constexpr int servedTargetCount = int(std::size(servedTargets));
 
 // The largest text fetchClipboardText takes from another owner.
 constexpr long fetchLimit = 64L << 20;  // bytes
+// How long a requestor may leave a piece of a large text untaken before
+// Tessel gives the transfer up.
+constexpr auto transferPatience = std::chrono::seconds(5);
+// How long serveClipboard goes on handing pieces over while a large text
+// is on its way, so that it arrives in seconds, not minutes.
+constexpr auto transferBudget = std::chrono::milliseconds(5);
+
+// A large text on its way to a requestor, in pieces (INCR).
+struct Transfer {
+    Window requestor = 0;
+    Atom property = 0;
+    Atom type = 0;             // the pieces' property type
+    std::string bytes;
+    size_t sent = 0;           // bytes handed over so far
+    Clock::time_point lastActive;  // the last piece or the start
+};
 
 struct ClipboardLink {
     Display* display = nullptr;
@@ -62,6 +81,8 @@ struct ClipboardLink {
     bool owned = false;                // Tessel owns CLIPBOARD on the server
     Time ownedSince = CurrentTime;     // server time Tessel took it
     std::string offered;               // Tessel's own copy
+    std::vector<Transfer> transfers;   // large texts still on their way
+    std::string fetchProblem;          // why the last fetch gave no text
 };
 
 ClipboardLink link;
@@ -182,23 +203,105 @@ const ServedTarget* findServedTarget(Atom target) {
     return nullptr;
 }
 
-// The largest property Tessel writes in one request, with room for the
-// request's own header.
-long largestProperty() {
-    long units = XExtendedMaxRequestSize(link.display);
-    if (units == 0)
-        units = XMaxRequestSize(link.display);
-    return units * 4 - 1024;
+// A property's value as read back; format 32 items are longs, as Xlib has them.
+struct PropertyValue {
+    Atom type = None;       // None when the property or the window is missing
+    int format = 0;
+    std::string bytes;
+    bool complete = false;  // nothing lay beyond the bytes read
+};
+
+PropertyValue readProperty(Window window, Atom property, long maxBytes, bool remove) {
+    PropertyValue value;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(link.display, window, property, 0, (maxBytes + 3) / 4, remove,
+                           AnyPropertyType, &value.type, &value.format, &items, &after,
+                           &data) != Success)
+        return value;
+    const size_t itemSize = value.format == 32 ? sizeof(long) : size_t(value.format / 8);
+    if (data) {
+        value.bytes.assign(reinterpret_cast<const char*>(data), items * itemSize);
+        XFree(data);
+    }
+    value.complete = after == 0;
+    return value;
+}
+
+// Past the server's basic request size the ICCCM asks for INCR, which
+// every requestor understands, even those that can't take big requests.
+size_t largestPiece() {
+    return size_t(XMaxRequestSize(link.display)) * 4 - 1024;
+}
+
+bool sameTransfer(const Transfer& transfer, Window requestor, Atom property) {
+    return transfer.requestor == requestor && transfer.property == property;
+}
+
+std::vector<Transfer>::iterator findTransfer(Window requestor, Atom property) {
+    return std::find_if(link.transfers.begin(), link.transfers.end(),
+                        [&](const Transfer& t) { return sameTransfer(t, requestor, property); });
+}
+
+// Stops watching the requestor's properties once none of its transfers is left.
+std::vector<Transfer>::iterator endTransfer(std::vector<Transfer>::iterator transfer) {
+    const Window requestor = transfer->requestor;
+    const auto next = link.transfers.erase(transfer);
+    const auto sameRequestor = [&](const Transfer& t) { return t.requestor == requestor; };
+    if (std::none_of(link.transfers.begin(), link.transfers.end(), sameRequestor))
+        XSelectInput(link.display, requestor, NoEventMask);
+    return next;
+}
+
+// Starts handing `bytes` over in pieces: the requestor deletes the INCR
+// property, and each deletion asks for the next piece. A new request on
+// the same property replaces an unfinished one.
+void startTransfer(Window requestor, Atom property, Atom type, std::string bytes) {
+    if (const auto old = findTransfer(requestor, property); old != link.transfers.end())
+        link.transfers.erase(old);
+    XSelectInput(link.display, requestor, PropertyChangeMask);
+    const long size = long(bytes.size());
+    XChangeProperty(link.display, requestor, property, link.incr, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&size), 1);
+    link.transfers.push_back({requestor, property, type, std::move(bytes), 0, Clock::now()});
+}
+
+// The requestor took the last piece: the next one, or the empty piece
+// that ends the text.
+void continueTransfer(Window requestor, Atom property) {
+    const auto transfer = findTransfer(requestor, property);
+    if (transfer == link.transfers.end())
+        return;
+    const size_t piece = std::min(largestPiece(), transfer->bytes.size() - transfer->sent);
+    XChangeProperty(link.display, requestor, property, transfer->type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(transfer->bytes.data() + transfer->sent),
+                    int(piece));
+    transfer->sent += piece;
+    transfer->lastActive = Clock::now();
+    if (piece == 0)
+        endTransfer(transfer);
+}
+
+// A requestor that stopped taking pieces has gone or given up.
+void dropStalledTransfers() {
+    for (auto transfer = link.transfers.begin(); transfer != link.transfers.end();) {
+        if (Clock::now() - transfer->lastActive > transferPatience)
+            transfer = endTransfer(transfer);
+        else
+            ++transfer;
+    }
 }
 
 bool writeText(Window requestor, Atom property, const ServedTarget& served) {
-    const std::string text =
+    std::string text =
         served.kind == TargetKind::latin1Text ? latin1FromUtf8(link.offered) : link.offered;
-    if (long(text.size()) > largestProperty())
-        return false;
     const Atom type = XInternAtom(link.display, served.replyType, False);
-    XChangeProperty(link.display, requestor, property, type, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    if (text.size() > largestPiece())
+        startTransfer(requestor, property, type, std::move(text));
+    else
+        XChangeProperty(link.display, requestor, property, type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
     return true;
 }
 
@@ -206,23 +309,12 @@ bool writeText(Window requestor, Atom property, const ServedTarget& served) {
 bool convertTarget(Window requestor, Atom target, Atom property, bool nested);
 
 bool writeMultiple(Window requestor, Atom property) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(link.display, requestor, property, 0, 1024, False, AnyPropertyType,
-                           &type, &format, &count, &after, &data) != Success)
+    const PropertyValue pairs = readProperty(requestor, property, 4096, false);
+    const size_t pairSize = 2 * sizeof(long);
+    if (pairs.format != 32 || pairs.bytes.empty() || pairs.bytes.size() % pairSize != 0)
         return false;
-    const bool pairs = data && format == 32 && count % 2 == 0;
-    std::vector<unsigned long> list;
-    if (pairs)
-        list.assign(reinterpret_cast<unsigned long*>(data),
-                    reinterpret_cast<unsigned long*>(data) + count);
-    if (data)
-        XFree(data);
-    if (!pairs)
-        return false;
+    std::vector<unsigned long> list(pairs.bytes.size() / sizeof(long));
+    std::memcpy(list.data(), pairs.bytes.data(), pairs.bytes.size());
     // A pair Tessel can't convert gets None as its property.
     for (size_t i = 0; i < list.size(); i += 2)
         if (!convertTarget(requestor, list[i], list[i + 1], true))
@@ -282,11 +374,20 @@ void answerRequest(const XSelectionRequestEvent& request) {
     XSendEvent(link.display, request.requestor, False, NoEventMask, &event);
 }
 
+// A requestor's deletion of a property that a large text is on its way in
+// asks for the next piece.
+bool isPieceTaken(const XEvent& event) {
+    return event.type == PropertyNotify && event.xproperty.state == PropertyDelete &&
+           event.xproperty.window != link.window;
+}
+
 void handleEvent(XEvent& event) {
     if (event.type == SelectionRequest)
         answerRequest(event.xselectionrequest);
     else if (event.type == SelectionClear && event.xselectionclear.selection == link.clipboard)
         link.owned = false;
+    else if (isPieceTaken(event))
+        continueTransfer(event.xproperty.window, event.xproperty.atom);
 }
 
 void handlePendingEvents() {
@@ -299,71 +400,126 @@ void handlePendingEvents() {
 
 // ---- Fetching from another owner ---------------------------------------------
 
-// What an owner made of one conversion request.
+// What came of asking the owner for one target.
 enum class Answer {
-    text,     // the text is in `fetched`
-    refused,  // the owner has no such target
-    silent,   // no answer before the deadline
+    text,      // the text is in `fetched`
+    refused,   // the owner has no such target, or no text in it
+    failed,    // the owner answered, but the text can't be had; `problem` says why
 };
 
-// Reads the owner's answer from Tessel's property and deletes it.
-Answer readAnswer(std::string* fetched) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(link.display, link.window, link.fetchProperty, 0, fetchLimit / 4,
-                           True, AnyPropertyType, &type, &format, &count, &after,
-                           &data) != Success)
+struct Fetch {
+    Clock::time_point deadline;  // for the next answer or piece
+    Clock::time_point end;       // for the whole text
+    std::string problem;         // why no text came, for clipboardFetchProblem
+};
+
+const char* silentOwner = "The clipboard's owner didn't answer in time";
+
+// False, with the problem noted, for a text past fetchLimit; an incomplete
+// read is one.
+bool fits(size_t bytes, bool complete, Fetch& fetch) {
+    if (complete && bytes <= size_t(fetchLimit))
+        return true;
+    fetch.problem = "The clipboard's text is larger than the " +
+                    std::to_string(fetchLimit >> 20) + " MB Tessel pastes";
+    return false;
+}
+
+// Text targets come as 8-bit items; STRING's Latin-1 becomes UTF-8.
+Answer takeText(const PropertyValue& value, std::string* fetched) {
+    if (value.format != 8)
         return Answer::refused;
-    const bool readable = data && format == 8 && type != link.incr && after == 0;
-    if (readable)
-        fetched->assign(reinterpret_cast<const char*>(data), count);
-    if (data)
-        XFree(data);
-    if (type == link.incr || after > 0)
-        std::fprintf(stderr, "tessel: the clipboard's text is too large to paste\n");
-    if (!readable)
-        return Answer::refused;
-    if (type == XA_STRING)
-        *fetched = utf8FromLatin1(*fetched);
+    *fetched = value.type == XA_STRING ? utf8FromLatin1(value.bytes) : value.bytes;
     return Answer::text;
 }
 
-Answer requestText(Atom target, Time time, Clock::time_point deadline, std::string* fetched) {
+bool isNewPiece(const XEvent& event) {
+    return event.type == PropertyNotify && event.xproperty.state == PropertyNewValue &&
+           event.xproperty.window == link.window && event.xproperty.atom == link.fetchProperty;
+}
+
+// A large text in pieces: each deletion of Tessel's property asks the owner
+// for the next piece, and an empty piece ends the text. The INCR property
+// was deleted as it was read, which asks for the first one.
+Answer receivePieces(Fetch& fetch, std::string* fetched) {
+    PropertyValue whole;
+    for (;;) {
+        XEvent event;
+        const auto pieceDeadline = Clock::now() + std::chrono::milliseconds(clipboardTimeout);
+        if (!awaitEvent(&event, isNewPiece, std::min(fetch.end, pieceDeadline))) {
+            fetch.problem = "The clipboard's owner stopped sending its text";
+            return Answer::failed;
+        }
+        const PropertyValue piece = readProperty(link.window, link.fetchProperty, fetchLimit, true);
+        if (piece.type == None)
+            continue;  // the notice of a piece already taken
+        whole.type = piece.type;
+        whole.format = piece.format;
+        if (piece.bytes.empty())
+            return takeText(whole, fetched);
+        if (!fits(whole.bytes.size() + piece.bytes.size(), piece.complete, fetch))
+            return Answer::failed;
+        whole.bytes += piece.bytes;
+    }
+}
+
+// Reads the owner's answer from Tessel's property and deletes it.
+Answer readAnswer(Fetch& fetch, std::string* fetched) {
+    const PropertyValue value = readProperty(link.window, link.fetchProperty, fetchLimit, true);
+    if (value.type == link.incr) {
+        // The owner's announced size is a lower bound of the text's size.
+        long announced = 0;
+        if (value.format == 32 && value.bytes.size() >= sizeof announced)
+            std::memcpy(&announced, value.bytes.data(), sizeof announced);
+        if (!fits(size_t(std::max(announced, 0L)), true, fetch))
+            return Answer::failed;
+        return receivePieces(fetch, fetched);
+    }
+    if (!fits(value.bytes.size(), value.complete, fetch))
+        return Answer::failed;
+    return takeText(value, fetched);
+}
+
+bool isReplyTo(const XEvent& event, Atom target, Time time) {
+    return event.type == SelectionNotify && event.xselection.requestor == link.window &&
+           event.xselection.selection == link.clipboard && event.xselection.target == target &&
+           (event.xselection.time == time || event.xselection.time == CurrentTime);
+}
+
+Answer requestText(Atom target, Time time, Fetch& fetch, std::string* fetched) {
     XDeleteProperty(link.display, link.window, link.fetchProperty);
     XConvertSelection(link.display, link.clipboard, target, link.fetchProperty, link.window,
                       time);
     XEvent event;
-    const auto isReply = [&](const XEvent& e) {
-        return e.type == SelectionNotify && e.xselection.requestor == link.window &&
-               e.xselection.selection == link.clipboard && e.xselection.target == target &&
-               (e.xselection.time == time || e.xselection.time == CurrentTime);
-    };
-    if (!awaitEvent(&event, isReply, deadline))
-        return Answer::silent;
+    const auto isReply = [&](const XEvent& e) { return isReplyTo(e, target, time); };
+    if (!awaitEvent(&event, isReply, fetch.deadline)) {
+        fetch.problem = silentOwner;
+        return Answer::failed;
+    }
     if (event.xselection.property == None)
         return Answer::refused;
-    return readAnswer(fetched);
+    return readAnswer(fetch, fetched);
 }
 
 std::optional<std::string> fetchFromOwner() {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(clipboardTimeout);
+    Fetch fetch;
+    fetch.deadline = Clock::now() + std::chrono::milliseconds(clipboardTimeout);
+    fetch.end = Clock::now() + std::chrono::milliseconds(clipboardTransferLimit);
     const Time time = serverTime();
     std::string fetched;
     for (const char* target : {"UTF8_STRING", "STRING"}) {
         const Atom atom = XInternAtom(link.display, target, False);
-        switch (requestText(atom, time, deadline, &fetched)) {
+        switch (requestText(atom, time, fetch, &fetched)) {
         case Answer::text:
             return fetched;
         case Answer::refused:
             continue;
-        case Answer::silent:
-            std::fprintf(stderr, "tessel: the clipboard's owner didn't answer in time\n");
+        case Answer::failed:
+            link.fetchProblem = fetch.problem;
             return std::nullopt;
         }
     }
+    link.fetchProblem = "The clipboard holds no text";
     return std::nullopt;
 }
 
@@ -430,15 +586,24 @@ void offerClipboardText(const std::string& text) {
 }
 
 std::optional<std::string> fetchClipboardText() {
-    if (!link.display)
+    link.fetchProblem.clear();
+    if (!link.display) {
+        link.fetchProblem = "There is no connection to the X server for the clipboard";
         return std::nullopt;
+    }
     ErrorScope scope;
     handlePendingEvents();  // a SelectionClear waiting in the queue says who owns it
     if (link.owned)
         return link.offered;
-    if (XGetSelectionOwner(link.display, link.clipboard) == None)
+    if (XGetSelectionOwner(link.display, link.clipboard) == None) {
+        link.fetchProblem = "The clipboard is empty";
         return std::nullopt;
+    }
     return fetchFromOwner();
+}
+
+const std::string& clipboardFetchProblem() {
+    return link.fetchProblem;
 }
 
 const std::string& keptClipboardText() {
@@ -454,4 +619,11 @@ void serveClipboard() {
         return;
     ErrorScope scope;
     handlePendingEvents();
+    // While a large text is on its way, its requestor takes piece after
+    // piece: keep handing them over for a moment.
+    const auto budgetEnd = Clock::now() + transferBudget;
+    XEvent event;
+    while (!link.transfers.empty() && awaitEvent(&event, isPieceTaken, budgetEnd))
+        handleEvent(event);
+    dropStalledTransfers();
 }

@@ -4,7 +4,9 @@
 // text, and answers other clients' requests from a GLUT timer.
 //
 // Nothing here is fatal: without a connection, copy and paste stay within
-// Tessel, and an owner that never answers costs at most clipboardTimeout.
+// Tessel; an owner that never answers costs at most clipboardTimeout, and
+// a requestor that stops taking a large text only the memory of its copy,
+// for a few seconds.
 #pragma once
 
 #include <optional>
@@ -12,8 +14,11 @@
 
 // How often the GLUT loop calls serveClipboard.
 constexpr int clipboardServeInterval = 50;  // milliseconds
-// The longest fetchClipboardText waits for another client's answer.
+// The longest fetchClipboardText waits for another client's answer, or for
+// the next piece of a large text.
 constexpr int clipboardTimeout = 500;  // milliseconds
+// The longest a large text in pieces may take to arrive in all.
+constexpr int clipboardTransferLimit = 5000;  // milliseconds
 
 // Opens the connection and the owner window on the display the GLUT window
 // lives on (or $DISPLAY without one). Call once after the window exists.
@@ -28,9 +33,16 @@ void closeClipboard();
 void offerClipboardText(const std::string& text);
 
 // The CLIPBOARD's text as UTF-8: Tessel's own copy while Tessel owns it,
-// else the owner's answer. nullopt when no client owns it, the owner has no
-// text or doesn't answer within clipboardTimeout (then one line on stderr).
+// else the owner's answer, as the owner's bytes (UTF8_STRING) or from
+// Latin-1 (STRING). nullopt when there is no connection, no client owns
+// the clipboard, the owner has no text, doesn't answer in time or sends
+// more than Tessel pastes; clipboardFetchProblem says which.
 std::optional<std::string> fetchClipboardText();
+
+// Why the last fetchClipboardText gave no text, as one sentence without its
+// full stop, such as "The clipboard holds no text"; empty after a fetch
+// that gave text.
+const std::string& clipboardFetchProblem();
 
 // The text Tessel offered last, whether or not it still owns the
 // selection; empty before the first offer.

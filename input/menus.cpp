@@ -73,9 +73,18 @@ void onEdgeMenu(int value) {
 }
 
 // The window variables follow when the reshape arrives; that reshape's
-// restore draws the old snapshot stretched over the new world.
+// restore draws the old snapshot stretched over the new world. Until then
+// nothing may step: the snapshot is the only copy of the old world.
 void onWorldSizeMenu(int side) {
-    resizeWorld(side, side);
+    state.worldWidth = side;
+    state.worldHeight = side;
+    state.zoom = 1.0f;
+    glutReshapeWindow(side, side);
+    clearWorld();
+    if (state.windowWidth == side && state.windowHeight == side)
+        restoreInPlace();  // no reshape follows
+    else
+        awaitReshape();
 }
 
 // Like the edge mode, the rule is read by the next step.

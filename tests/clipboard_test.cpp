@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -138,6 +142,7 @@ TEST_F(ClipboardTest, AnOwnerThatNeverAnswersCostsOnlyTheTimeout) {
     ClipClient mute = startOwner({"mute", "20"});
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(fetchClipboardText(), std::nullopt);
+    EXPECT_EQ(clipboardFetchProblem(), "The clipboard's owner didn't answer in time");
     // Far above the timeout: only a fetch that waits for good fails this.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     stopClipClient(mute);
@@ -161,6 +166,102 @@ TEST_F(ClipboardTest, ARequestorThatVanishesHarmsNothing) {
     std::string output;
     EXPECT_EQ(askTessel({"get"}, &output), 0);
     EXPECT_EQ(output, copiedPattern);
+}
+
+// A text of `bytes` bytes in RLE lines, past any one property's size.
+std::string largePattern(size_t bytes) {
+    std::string text = "x = 64, y = 65536, rule = B3/S23\n";
+    for (int row = 0; text.size() < bytes; ++row)
+        text += std::to_string(row % 60 + 1) + "o3b2o$\n";
+    text += "!\n";
+    return text;
+}
+
+// A file of the test's own, removed at the end of the test.
+struct ScratchFile {
+    explicit ScratchFile(const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    ~ScratchFile() { std::remove(path.c_str()); }
+    std::string path = ::testing::TempDir() + "clipboard-text-" + std::to_string(getpid());
+};
+
+TEST_F(ClipboardTest, ServesALargeTextInPieces) {
+    const std::string large = largePattern(1 << 20);
+    offerClipboardText(large);
+    for (const char* target : {"UTF8_STRING", "STRING"}) {
+        std::string output;
+        EXPECT_EQ(askTessel({"get", target}, &output), 0) << target;
+        EXPECT_TRUE(output == large) << target << ": " << output.size() << " bytes of "
+                                     << large.size();
+    }
+}
+
+TEST_F(ClipboardTest, FetchesATextThatComesInPieces) {
+    // Pieces of 64 KiB: several whole ones and a part, one part, or none.
+    for (const std::string& text : {largePattern(300000), std::string("bo$2bo$3o!\n"),
+                                    std::string()}) {
+        ScratchFile file(text);
+        ClipClient owner = startOwner({"put-incr", file.path});
+        const std::optional<std::string> fetched = fetchClipboardText();
+        ASSERT_TRUE(fetched) << clipboardFetchProblem();
+        EXPECT_TRUE(*fetched == text) << fetched->size() << " bytes of " << text.size();
+        EXPECT_EQ(clipboardFetchProblem(), "");
+        stopClipClient(owner);
+    }
+}
+
+struct FailedFetchCase {
+    std::vector<std::string> owner;  // empty: no client owns the clipboard
+    const char* problem;
+};
+
+TEST_F(ClipboardTest, AFetchThatGetsNoTextSaysWhyAndKeepsTesselsCopy) {
+    const FailedFetchCase cases[] = {
+        {{}, "The clipboard is empty"},
+        {{"put-image", "\x89PNG\r\n"}, "The clipboard holds no text"},
+        {{"put-huge"}, "The clipboard's text is larger than the 64 MB Tessel pastes"},
+        {{"put-stalled"}, "The clipboard's owner stopped sending its text"},
+    };
+    offerClipboardText("3o!\n");
+    closeClipboard();  // gives the selection up, keeps the copy
+    ASSERT_TRUE(openClipboard());
+    for (const FailedFetchCase& failed : cases) {
+        ClipClient owner;
+        if (!failed.owner.empty())
+            owner = startOwner(failed.owner);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(fetchClipboardText(), std::nullopt) << failed.problem;
+        EXPECT_EQ(clipboardFetchProblem(), failed.problem);
+        // Far above the timeout: only a fetch that waits for good fails this.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(keptClipboardText(), "3o!\n");
+        stopClipClient(owner);
+    }
+}
+
+struct StalledCase {
+    const char* seconds;   // how long the requestor leaves the pieces untaken
+    const char* expected;  // whether Tessel still sends them then
+};
+
+TEST_F(ClipboardTest, GivesUpARequestorThatStopsTakingPieces) {
+    const StalledCase cases[] = {
+        {"1", "pieces\nnext piece\n"},
+        {"7", "pieces\nno next piece\n"},
+    };
+    const std::string large = largePattern(1 << 20);
+    offerClipboardText(large);
+    for (const StalledCase& stalled : cases) {
+        ClipClient slow = startClipClient({"get-stalled", "UTF8_STRING", stalled.seconds});
+        ASSERT_TRUE(waitForClipOutput(slow, "pieces\n", 5000, serveClipboard)) << slow.text;
+        // Others are served meanwhile.
+        std::string output;
+        EXPECT_EQ(askTessel({"get"}, &output), 0);
+        EXPECT_TRUE(output == large) << output.size() << " bytes of " << large.size();
+        EXPECT_EQ(finishClipClient(slow, 15000, serveClipboard), 0);
+        EXPECT_EQ(slow.text, stalled.expected) << stalled.seconds << " s";
+    }
 }
 
 }  // namespace

@@ -2,8 +2,18 @@
 //
 //   clipclient put TEXT [SECONDS]        owns CLIPBOARD and serves TEXT as UTF8_STRING
 //   clipclient put-string BYTES [SECONDS] owns it and serves BYTES as STRING only
+//   clipclient put-image BYTES [SECONDS] owns it and serves BYTES as image/png only
+//   clipclient put-incr FILE [SECONDS]   serves the file's bytes as UTF8_STRING in
+//                                        pieces of 64 KiB (INCR), however small
+//   clipclient put-huge [SECONDS]        announces 1 GiB in pieces and sends none
+//   clipclient put-stalled [SECONDS]     announces a text in pieces and sends none
 //   clipclient mute [SECONDS]            owns it and never answers
-//   clipclient get [TARGET]              prints CLIPBOARD converted to TARGET (UTF8_STRING)
+//   clipclient get [TARGET]              prints CLIPBOARD converted to TARGET (UTF8_STRING),
+//                                        taking a text in pieces as it comes
+//   clipclient get-stalled TARGET SECONDS asks for TARGET, and when the answer comes
+//                                        in pieces prints "pieces" and takes none
+//                                        for SECONDS; then takes one and prints
+//                                        "next piece" or "no next piece"
 //   clipclient multiple TARGET...        asks for the targets in one MULTIPLE request
 //
 // The owners print "owned" once they own the selection and serve until
@@ -14,11 +24,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,8 +42,26 @@ using Clock = std::chrono::steady_clock;
 
 enum ExitStatus { done = 0, refused = 1, silent = 2, noOwner = 3, badUsage = 4 };
 
-// Which targets an owner answers.
-enum class Serving { utf8, stringOnly, nothing };
+// Which targets an owner answers, and how.
+enum class Serving {
+    utf8,        // UTF8_STRING in one property
+    stringOnly,  // STRING in one property
+    imageOnly,   // image/png
+    pieces,      // UTF8_STRING in pieces (INCR)
+    huge,        // UTF8_STRING in pieces, announced as 1 GiB, none sent
+    stalled,     // UTF8_STRING in pieces, none sent
+    nothing,     // no answer at all
+};
+
+constexpr size_t pieceSize = 64 << 10;
+
+// A text on its way in pieces: the requestor deletes the property for each.
+struct Transfer {
+    Window requestor = 0;
+    Atom property = 0;
+    size_t sent = 0;
+    bool done = false;
+};
 
 Display* display = nullptr;
 Window window = 0;
@@ -64,8 +96,49 @@ Time serverTime() {
     return event.xproperty.time;
 }
 
-bool answer(const XSelectionRequestEvent& request, Serving serving, const std::string& text) {
-    const Atom textType = serving == Serving::utf8 ? atom("UTF8_STRING") : XA_STRING;
+Atom typeServed(Serving serving) {
+    switch (serving) {
+    case Serving::stringOnly: return XA_STRING;
+    case Serving::imageOnly: return atom("image/png");
+    default: return atom("UTF8_STRING");
+    }
+}
+
+bool inPieces(Serving serving) {
+    return serving == Serving::pieces || serving == Serving::huge || serving == Serving::stalled;
+}
+
+void startPieces(const XSelectionRequestEvent& request, Serving serving, const std::string& text,
+                 std::vector<Transfer>* transfers) {
+    XSelectInput(display, request.requestor, PropertyChangeMask);
+    const long size = serving == Serving::huge ? 1L << 30 : long(text.size());
+    XChangeProperty(display, request.requestor, request.property, atom("INCR"), 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&size), 1);
+    if (serving == Serving::pieces)
+        transfers->push_back({request.requestor, request.property, 0, false});
+}
+
+// The requestor took a piece: the next, or the empty one that ends the text.
+void sendPiece(const XPropertyEvent& taken, const std::string& text,
+               std::vector<Transfer>* transfers) {
+    for (Transfer& transfer : *transfers) {
+        if (transfer.done || transfer.requestor != taken.window ||
+            transfer.property != taken.atom)
+            continue;
+        const size_t piece = std::min(pieceSize, text.size() - transfer.sent);
+        XChangeProperty(display, transfer.requestor, transfer.property, atom("UTF8_STRING"), 8,
+                        PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text.data() + transfer.sent),
+                        int(piece));
+        transfer.sent += piece;
+        transfer.done = piece == 0;
+        XFlush(display);
+    }
+}
+
+bool answer(const XSelectionRequestEvent& request, Serving serving, const std::string& text,
+            std::vector<Transfer>* transfers) {
+    const Atom textType = typeServed(serving);
     if (request.target == atom("TARGETS")) {
         const Atom targets[] = {atom("TARGETS"), textType};
         XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32,
@@ -74,8 +147,12 @@ bool answer(const XSelectionRequestEvent& request, Serving serving, const std::s
     }
     if (request.target != textType)
         return false;
-    XChangeProperty(display, request.requestor, request.property, textType, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    if (inPieces(serving))
+        startPieces(request, serving, text, transfers);
+    else
+        XChangeProperty(display, request.requestor, request.property, textType, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
+                        int(text.size()));
     return true;
 }
 
@@ -88,9 +165,15 @@ int own(Serving serving, const std::string& text, int seconds) {
     std::fflush(stdout);
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     XEvent event;
-    while (nextEvent(&event, {SelectionRequest, SelectionClear}, deadline)) {
+    std::vector<Transfer> transfers;
+    while (nextEvent(&event, {SelectionRequest, SelectionClear, PropertyNotify}, deadline)) {
         if (event.type == SelectionClear)
             return done;
+        if (event.type == PropertyNotify) {
+            if (event.xproperty.state == PropertyDelete)
+                sendPiece(event.xproperty, text, &transfers);
+            continue;
+        }
         if (serving == Serving::nothing)
             continue;
         const XSelectionRequestEvent& request = event.xselectionrequest;
@@ -100,7 +183,8 @@ int own(Serving serving, const std::string& text, int seconds) {
         reply.xselection.selection = request.selection;
         reply.xselection.target = request.target;
         reply.xselection.time = request.time;
-        reply.xselection.property = answer(request, serving, text) ? request.property : None;
+        reply.xselection.property =
+            answer(request, serving, text, &transfers) ? request.property : None;
         XSendEvent(display, request.requestor, False, NoEventMask, &reply);
         XFlush(display);
     }
@@ -121,7 +205,50 @@ int convert(Atom target, Atom property, Atom* replied) {
     return *replied == None ? refused : done;
 }
 
-void printProperty(Atom property) {
+struct Property {
+    Atom type = 0;
+    int format = 0;
+    std::string bytes;
+};
+
+// Reads and deletes one of the window's properties.
+Property takeProperty(Atom property) {
+    Property value;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, window, property, 0, 1 << 24, True, AnyPropertyType, &value.type,
+                       &value.format, &count, &after, &data);
+    if (data) {
+        value.bytes.assign(reinterpret_cast<const char*>(data), value.format == 8 ? count : 0);
+        XFree(data);
+    }
+    return value;
+}
+
+// Waits for a new value of `property` on the window; false after `ms`.
+bool awaitNewValue(Atom property, int ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    XEvent event;
+    while (nextEvent(&event, {PropertyNotify}, deadline))
+        if (event.xproperty.atom == property && event.xproperty.state == PropertyNewValue)
+            return true;
+    return false;
+}
+
+// Takes a text in pieces until the empty one; false when a piece is late.
+bool takePieces(Atom property, std::string* text) {
+    for (;;) {
+        if (!awaitNewValue(property, 3000))
+            return false;
+        const Property piece = takeProperty(property);
+        if (piece.bytes.empty())
+            return true;
+        *text += piece.bytes;
+    }
+}
+
+int printProperty(Atom property) {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
@@ -129,6 +256,14 @@ void printProperty(Atom property) {
     unsigned char* data = nullptr;
     XGetWindowProperty(display, window, property, 0, 1 << 24, True, AnyPropertyType, &type,
                        &format, &count, &after, &data);
+    if (type == atom("INCR")) {
+        std::string text;
+        const bool whole = takePieces(property, &text);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (data)
+            XFree(data);
+        return whole ? done : silent;
+    }
     if (type == XA_ATOM) {
         for (unsigned long i = 0; i < count; ++i) {
             char* name = XGetAtomName(display, reinterpret_cast<Atom*>(data)[i]);
@@ -140,14 +275,15 @@ void printProperty(Atom property) {
     }
     if (data)
         XFree(data);
+    return done;
 }
 
 int get(const char* target) {
     const Atom property = atom("CLIPCLIENT_ANSWER");
     Atom replied = None;
-    const int status = convert(atom(target), property, &replied);
+    int status = convert(atom(target), property, &replied);
     if (status == done)
-        printProperty(replied);
+        status = printProperty(replied);
     else if (status == refused)
         std::fprintf(stderr, "refused\n");
     return status;
@@ -187,6 +323,41 @@ int getMultiple(const std::vector<const char*>& targets) {
     return done;
 }
 
+// Leaves an answer in pieces untaken for `seconds`, then takes the INCR
+// property, which asks for the first piece, and tells whether it came.
+int getStalled(const char* target, int seconds) {
+    const Atom property = atom("CLIPCLIENT_ANSWER");
+    Atom replied = None;
+    if (const int status = convert(atom(target), property, &replied); status != done)
+        return status;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, window, property, 0, 1, False, AnyPropertyType, &type, &format,
+                       &count, &after, &data);
+    if (data)
+        XFree(data);
+    if (type != atom("INCR"))
+        return refused;
+    std::printf("pieces\n");
+    std::fflush(stdout);
+    struct timespec pause = {seconds, 0};
+    nanosleep(&pause, nullptr);
+    XEvent event;
+    while (XPending(display) > 0)
+        XNextEvent(display, &event);  // notices of the INCR property itself
+    XDeleteProperty(display, window, property);
+    std::printf(awaitNewValue(property, 1000) ? "next piece\n" : "no next piece\n");
+    return done;
+}
+
+std::string readFile(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 int secondsFrom(int argc, char** argv, int index) {
     return argc > index ? std::atoi(argv[index]) : 10;
 }
@@ -197,8 +368,18 @@ int run(int argc, char** argv) {
         return own(Serving::utf8, argv[2], secondsFrom(argc, argv, 3));
     if (command == "put-string" && argc >= 3)
         return own(Serving::stringOnly, argv[2], secondsFrom(argc, argv, 3));
+    if (command == "put-image" && argc >= 3)
+        return own(Serving::imageOnly, argv[2], secondsFrom(argc, argv, 3));
+    if (command == "put-incr" && argc >= 3)
+        return own(Serving::pieces, readFile(argv[2]), secondsFrom(argc, argv, 3));
+    if (command == "put-huge")
+        return own(Serving::huge, "", secondsFrom(argc, argv, 2));
+    if (command == "put-stalled")
+        return own(Serving::stalled, "", secondsFrom(argc, argv, 2));
     if (command == "mute")
         return own(Serving::nothing, "", secondsFrom(argc, argv, 2));
+    if (command == "get-stalled" && argc >= 4)
+        return getStalled(argv[2], std::atoi(argv[3]));
     if (command == "get")
         return get(argc >= 3 ? argv[2] : "UTF8_STRING");
     if (command == "multiple" && argc >= 3)
@@ -210,8 +391,9 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc < 2 || !(display = XOpenDisplay(nullptr))) {
-        std::fprintf(stderr, "usage: clipclient put TEXT | put-string BYTES | mute | get "
-                             "[TARGET] | multiple TARGET... (needs $DISPLAY)\n");
+        std::fprintf(stderr, "usage: clipclient put TEXT | put-string BYTES | put-image BYTES | "
+                             "put-incr FILE | put-huge | put-stalled | mute | get [TARGET] | "
+                             "get-stalled TARGET SECONDS | multiple TARGET... (needs $DISPLAY)\n");
         return badUsage;
     }
     XSetWindowAttributes attributes = {};

@@ -1,7 +1,6 @@
 #include "tests/support/glfixture.h"
 
 #include "app/shell.h"
-#include "engine/undo.h"
 #include "engine/world.h"
 
 #include <GL/freeglut.h>
@@ -90,7 +89,6 @@ void resetProgram(int worldWidth, int worldHeight, int windowWidth, int windowHe
     glLoadIdentity();
     clearWorld();
     refreshSnapshot();
-    forgetUndoHistory();
     reportGlErrors("test reset");
 }
 
