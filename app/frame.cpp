@@ -112,6 +112,20 @@ void onReshape(int width, int height) {
         state.restorePending = true;
 }
 
+// Until the reshape arrives nothing may step: the snapshot is the only copy
+// of the old world.
+void resizeWorld(int width, int height) {
+    state.worldWidth = width;
+    state.worldHeight = height;
+    state.zoom = 1.0f;
+    glutReshapeWindow(width, height);
+    clearWorld();
+    if (state.windowWidth == width && state.windowHeight == height)
+        restoreInPlace();  // no reshape follows
+    else
+        awaitReshape();
+}
+
 void awaitReshape() {
     state.reshapeAwaited = true;
     state.reshapeAskedTime = elapsedMilliseconds();

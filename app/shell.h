@@ -43,6 +43,12 @@ void shrinkToGlLimits(int maxSide);
 // leaves generation 1 in the world and the content in the snapshot.
 void startWorld();
 
+// Gives the world a new size, as the "World size" menu does: zoom 1, the
+// window asked for the same size, the world emptied with generation 0. The
+// frame after the reshape draws the snapshot over the new world, stretched
+// or shrunk when their sizes differ.
+void resizeWorld(int width, int height);
+
 // After asking for a new window size: no step or snapshot refresh runs until
 // the reshape arrives, or for at most a second if the window system keeps
 // the size; then the next frame restores the world.

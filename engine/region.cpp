@@ -289,6 +289,11 @@ void noteSnapshotRefreshed() {
     addGrown(region.occupied, region.age, region.snapshotLive);
 }
 
+void noteSnapshotReplaced() {
+    fitToWorld();
+    std::fill(region.snapshotLive.begin(), region.snapshotLive.end(), 1);
+}
+
 void noteWorldRestored(bool snapshotFitsWorld) {
     fitToWorld();
     if (!snapshotFitsWorld) {

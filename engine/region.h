@@ -50,6 +50,8 @@ void markWholeWorldChanged();
 void markWorldEmpty();
 // The snapshot was copied from the whole world.
 void noteSnapshotRefreshed();
+// The snapshot was written from elsewhere: it may hold live cells anywhere.
+void noteSnapshotReplaced();
 // The world was drawn from the snapshot; `snapshotFitsWorld` says whether
 // the snapshot has the world's size (else it was stretched over it).
 void noteWorldRestored(bool snapshotFitsWorld);

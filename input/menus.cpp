@@ -73,18 +73,9 @@ void onEdgeMenu(int value) {
 }
 
 // The window variables follow when the reshape arrives; that reshape's
-// restore draws the old snapshot stretched over the new world. Until then
-// nothing may step: the snapshot is the only copy of the old world.
+// restore draws the old snapshot stretched over the new world.
 void onWorldSizeMenu(int side) {
-    state.worldWidth = side;
-    state.worldHeight = side;
-    state.zoom = 1.0f;
-    glutReshapeWindow(side, side);
-    clearWorld();
-    if (state.windowWidth == side && state.windowHeight == side)
-        restoreInPlace();  // no reshape follows
-    else
-        awaitReshape();
+    resizeWorld(side, side);
 }
 
 // Like the edge mode, the rule is read by the next step.

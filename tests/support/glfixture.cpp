@@ -1,6 +1,7 @@
 #include "tests/support/glfixture.h"
 
 #include "app/shell.h"
+#include "engine/undo.h"
 #include "engine/world.h"
 
 #include <GL/freeglut.h>
@@ -89,6 +90,7 @@ void resetProgram(int worldWidth, int worldHeight, int windowWidth, int windowHe
     glLoadIdentity();
     clearWorld();
     refreshSnapshot();
+    forgetUndoHistory();
     reportGlErrors("test reset");
 }
 

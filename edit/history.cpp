@@ -1,0 +1,56 @@
+#include "edit/history.h"
+
+#include <algorithm>
+#include <iterator>
+
+std::size_t recordBytes(const UndoRecord& record) {
+    return sizeof record + (record.born.size() + record.died.size()) * sizeof(Cell);
+}
+
+void addRecord(UndoHistory& history, UndoRecord record) {
+    while (history.records.size() > history.done) {
+        history.bytes -= recordBytes(history.records.back());
+        history.records.pop_back();
+    }
+    // Counted by their sizes: no room to spare.
+    record.born.shrink_to_fit();
+    record.died.shrink_to_fit();
+    history.bytes += recordBytes(record);
+    history.records.push_back(std::move(record));
+    history.done = history.records.size();
+    while (history.bytes > history.limit && !history.records.empty()) {
+        history.bytes -= recordBytes(history.records.front());
+        history.records.pop_front();
+        history.done -= 1;
+    }
+}
+
+const UndoRecord* takeUndo(UndoHistory& history) {
+    if (history.done == 0)
+        return nullptr;
+    history.done -= 1;
+    return &history.records[history.done];
+}
+
+const UndoRecord* takeRedo(UndoHistory& history) {
+    if (history.done == history.records.size())
+        return nullptr;
+    history.done += 1;
+    return &history.records[history.done - 1];
+}
+
+void clearHistory(UndoHistory& history) {
+    history.records.clear();
+    history.done = 0;
+    history.bytes = 0;
+}
+
+void diffCells(const std::vector<Cell>& before, const std::vector<Cell>& after,
+               std::vector<Cell>* born, std::vector<Cell>* died) {
+    born->clear();
+    died->clear();
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::back_inserter(*born), cellBefore);
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                        std::back_inserter(*died), cellBefore);
+}

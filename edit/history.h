@@ -1,0 +1,86 @@
+// The undo history: a bounded list of steps, each what one change of the
+// user's did to the world, in proportion to the cells it changed. GL-free:
+// the engine reads and writes the cells (engine/undo.h).
+#pragma once
+
+#include "app/state.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+// The history's default bound on the memory its steps hold.
+constexpr std::size_t undoHistoryLimit = std::size_t(256) << 20;  // bytes
+
+// A world's width and height in cells.
+struct WorldSides {
+    int width;
+    int height;
+};
+
+constexpr bool operator==(WorldSides a, WorldSides b) {
+    return a.width == b.width && a.height == b.height;
+}
+constexpr bool operator!=(WorldSides a, WorldSides b) {
+    return !(a == b);
+}
+
+// What comes back with the cells: the counter and how it stands to the
+// world, as the frame cycle would find them with the cells just written.
+struct GenerationMark {
+    std::int64_t generation;
+    WorldHolds holds;
+};
+
+// How a step's cells bring the world back.
+enum class StepKind {
+    cellChanges,  // `born` and `died` flip between the world before and after
+    worldSize,    // the world changed size: `died` holds every live cell of the
+                  // world before, of `sizeBefore`, and `born` every live cell
+                  // of the world after, unless `stretched`
+};
+
+struct UndoRecord {
+    StepKind kind = StepKind::cellChanges;
+    std::vector<Cell> born;  // dead before, alive after; rows from the bottom
+    std::vector<Cell> died;  // alive before, dead after
+    GenerationMark before = {0, WorldHolds::counted};
+    GenerationMark after = {0, WorldHolds::counted};
+    WorldSides sizeBefore = {0, 0};  // the world's size the step found
+    WorldSides sizeAfter = {0, 0};   // and left; the same but for a world size
+    bool stretched = false;  // worldSize: the world after is the world before
+                             // drawn stretched over the new size; `born` is empty
+};
+
+struct UndoHistory {
+    std::deque<UndoRecord> records;  // oldest first
+    std::size_t done = 0;            // records[0, done) can be undone, the rest redone
+    std::size_t bytes = 0;           // what the records hold
+    std::size_t limit = undoHistoryLimit;
+};
+
+// The memory a record holds, as counted against the bound.
+std::size_t recordBytes(const UndoRecord& record);
+
+// Adds the newest step: the steps that could have been redone go, then the
+// oldest steps until the history keeps within its bound.
+void addRecord(UndoHistory& history, UndoRecord record);
+
+// The step to undo, now counted as undone; nullptr when there is none.
+const UndoRecord* takeUndo(UndoHistory& history);
+
+// The step to redo, now counted as done again; nullptr when there is none.
+const UndoRecord* takeRedo(UndoHistory& history);
+
+void clearHistory(UndoHistory& history);
+
+// Row-major order, rows from the bottom: the order of every cell list here.
+constexpr bool cellBefore(Cell a, Cell b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
+// The cells that differ between two sorted lists of live cells: those only
+// in `after` go to `born`, those only in `before` to `died`, both sorted.
+void diffCells(const std::vector<Cell>& before, const std::vector<Cell>& after,
+               std::vector<Cell>* born, std::vector<Cell>* died);

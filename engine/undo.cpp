@@ -1,0 +1,359 @@
+// Recording the steps of the undo history from the world on the graphics
+// card, and writing them back.
+#include "engine/undo.h"
+
+#include "app/shell.h"
+#include "app/speed.h"
+#include "app/state.h"
+#include "edit/history.h"
+#include "engine/world.h"
+
+#include <GL/glut.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+namespace {
+
+// The step being recorded. A sparse step keeps the states of the cells it
+// covers; a whole step keeps every live cell of the picture at its start.
+struct OpenStep {
+    int depth = 0;                 // begins not yet matched by an end
+    bool whole = false;
+    std::vector<Cell> liveBefore;  // whole: sorted
+    std::unordered_map<std::int64_t, bool> covered;  // sparse: cell key -> alive before
+    GenerationMark before = {0, WorldHolds::counted};
+    WorldSides size = {0, 0};       // the world's size at the start
+};
+
+UndoHistory history;
+OpenStep openStep;
+UndoReadBacks readBacks = {0, 0};
+
+std::int64_t cellKey(Cell cell) {
+    return (std::int64_t(cell.y) << 32) | std::uint32_t(cell.x);
+}
+
+Cell keyCell(std::int64_t key) {
+    return {int(std::uint32_t(key)), int(key >> 32)};
+}
+
+WorldSides worldSides() {
+    return {state.worldWidth, state.worldHeight};
+}
+
+// How the counter stands to the world once the world holds the picture, as
+// it does when a step starts or ends (prepareEdit, or a frame's refresh).
+GenerationMark presentMark() {
+    WorldHolds holds = state.worldHolds;
+    if (holds == WorldHolds::nextGeneration)
+        holds = state.snapshotStale ? WorldHolds::counted : WorldHolds::shownGeneration;
+    return {state.generation, holds};
+}
+
+// The picture can't be read while a world size waits for the restore of the
+// old world into the new one.
+bool pictureReadable() {
+    return !state.restorePending && !state.reshapeAwaited;
+}
+
+std::vector<Cell> livePictureCells() {
+    const std::vector<unsigned char> cells = readShownCells();
+    readBacks.calls += 1;
+    readBacks.cells += std::int64_t(cells.size());
+    std::vector<Cell> live;
+    if (cells.empty())
+        return live;
+    const int w = state.worldWidth;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (cells[i] != 0)
+            live.push_back({int(i % std::size_t(w)), int(i / std::size_t(w))});
+    return live;
+}
+
+// The cells of a box of the world, one byte each, rows from the bottom.
+std::vector<unsigned char> readBox(const CellBox& box) {
+    std::vector<unsigned char> alpha(std::size_t(box.width) * std::size_t(box.height), 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(box.x, box.y, box.width, box.height, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+    readBacks.calls += 1;
+    readBacks.cells += std::int64_t(alpha.size());
+    return alpha;
+}
+
+bool aliveIn(const std::vector<unsigned char>& alpha, const CellBox& box, Cell cell) {
+    const std::size_t row = std::size_t(cell.y - box.y);
+    return alpha[row * std::size_t(box.width) + std::size_t(cell.x - box.x)] != 0;
+}
+
+// Whether the step covers every cell from (x0, y0) to (x1 - 1, y1 - 1) already.
+bool allCovered(int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (!openStep.covered.count(cellKey({x, y})))
+                return false;
+    return true;
+}
+
+// The covered cells in rows from the bottom, as keys.
+std::vector<std::int64_t> sortedCoveredKeys() {
+    std::vector<std::int64_t> keys;
+    keys.reserve(openStep.covered.size());
+    for (const auto& entry : openStep.covered)
+        keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// A box around the covered cells is read at once when it holds at most four
+// times as many cells as they, plus this many; beyond, each run of covered
+// cells along a row is read on its own.
+constexpr std::size_t boxReadSlack = 4096;
+
+// Records a covered cell whose state differs from the one kept.
+void noteChange(UndoRecord* record, std::int64_t key, bool alive) {
+    if (alive != openStep.covered[key])
+        (alive ? record->born : record->died).push_back(keyCell(key));
+}
+
+// The covered cells that changed, read again: in one read of the box around
+// them when they fill most of it, as a stroke's or a box's do, else in runs
+// along the rows.
+void collectSparseChanges(UndoRecord* record) {
+    const std::vector<std::int64_t> keys = sortedCoveredKeys();
+    if (keys.empty())
+        return;
+    int xMin = keyCell(keys.front()).x;
+    int xMax = xMin;
+    for (std::int64_t key : keys) {
+        xMin = std::min(xMin, keyCell(key).x);
+        xMax = std::max(xMax, keyCell(key).x);
+    }
+    const int yMin = keyCell(keys.front()).y;
+    const int yMax = keyCell(keys.back()).y;
+    const CellBox around = {xMin, yMin, xMax - xMin + 1, yMax - yMin + 1};
+    const std::size_t area = std::size_t(around.width) * std::size_t(around.height);
+    if (area <= 4 * keys.size() + boxReadSlack) {
+        const std::vector<unsigned char> alpha = readBox(around);
+        for (std::int64_t key : keys)
+            noteChange(record, key, aliveIn(alpha, around, keyCell(key)));
+        return;
+    }
+    std::size_t i = 0;
+    while (i < keys.size()) {
+        std::size_t end = i + 1;
+        while (end < keys.size() && keys[end] == keys[end - 1] + 1)
+            ++end;
+        const Cell first = keyCell(keys[i]);
+        const std::vector<unsigned char> alpha = readBox({first.x, first.y, int(end - i), 1});
+        for (std::size_t k = i; k < end; ++k)
+            noteChange(record, keys[k], alpha[k - i] != 0);
+        i = end;
+    }
+}
+
+void collectChanges(UndoRecord* record) {
+    record->sizeBefore = openStep.size;
+    record->sizeAfter = worldSides();
+    if (worldSides() != openStep.size) {
+        record->kind = StepKind::worldSize;
+        record->died = std::move(openStep.liveBefore);
+        // Until the old world is drawn into the new, the world after is the
+        // one before, stretched; redo makes it the same way.
+        record->stretched = !pictureReadable();
+        if (!record->stretched)
+            record->born = livePictureCells();
+    } else if (openStep.whole) {
+        diffCells(openStep.liveBefore, livePictureCells(), &record->born, &record->died);
+    } else {
+        collectSparseChanges(record);
+    }
+}
+
+bool recordsChange(const UndoRecord& record) {
+    return record.kind == StepKind::worldSize || !record.born.empty() || !record.died.empty() ||
+           record.before.generation != record.after.generation;
+}
+
+// Points at the centres of the listed cells, in one draw.
+void writeCells(const std::vector<Cell>& cells, bool alive) {
+    if (cells.empty())
+        return;
+    std::vector<GLfloat> centres;
+    centres.reserve(cells.size() * 2);
+    for (Cell cell : cells) {
+        centres.push_back(GLfloat(cell.x) + 0.5f);
+        centres.push_back(GLfloat(cell.y) + 0.5f);
+        markCellsChanged(cell.x, cell.y, cell.x, cell.y);
+    }
+    glPointSize(1.0f);
+    glPushMatrix();
+    glLoadIdentity();
+    glDrawBuffer(GL_BACK);
+    glColor4fv(alive ? liveColor : deadColor);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, centres.data());
+    glDrawArrays(GL_POINTS, 0, GLsizei(cells.size()));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopMatrix();
+}
+
+// The snapshot becomes a world of `size` with the listed live cells; the
+// restore after the size change draws it into the world.
+void replaceSnapshot(WorldSides size, const std::vector<Cell>& live) {
+    std::vector<unsigned char> alpha(std::size_t(size.width) * std::size_t(size.height), 0);
+    for (Cell cell : live)
+        if (cell.x >= 0 && cell.x < size.width && cell.y >= 0 && cell.y < size.height)
+            alpha[std::size_t(cell.y) * std::size_t(size.width) + std::size_t(cell.x)] = 255;
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, size.width, size.height, 0, GL_ALPHA,
+                 GL_UNSIGNED_BYTE, alpha.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    noteSnapshotReplaced();
+}
+
+// A world size taken back or done again goes through the same size change.
+void applyWorldSize(const UndoRecord& record, bool forward) {
+    if (forward && !record.stretched)
+        replaceSnapshot(record.sizeAfter, record.born);
+    else
+        replaceSnapshot(record.sizeBefore, record.died);
+    const WorldSides size = forward ? record.sizeAfter : record.sizeBefore;
+    resizeWorld(size.width, size.height);
+}
+
+void applyCellChanges(const UndoRecord& record, bool forward) {
+    prepareEdit();
+    writeCells(forward ? record.born : record.died, true);
+    writeCells(forward ? record.died : record.born, false);
+    state.snapshotStale = true;
+}
+
+// A step applies to the world it left (undo) or found (redo). Every change
+// of size goes through the history, so another size means the history no
+// longer fits the world: it is dropped, with one line.
+bool fitsWorld(const UndoRecord& record, bool forward) {
+    if ((forward ? record.sizeBefore : record.sizeAfter) == worldSides())
+        return true;
+    std::printf("The world changed size outside the undo history; the history is dropped\n");
+    std::fflush(stdout);
+    clearHistory(history);
+    return false;
+}
+
+void applyRecord(const UndoRecord& record, bool forward) {
+    if (record.kind == StepKind::worldSize)
+        applyWorldSize(record, forward);
+    else
+        applyCellChanges(record, forward);
+    const GenerationMark& mark = forward ? record.after : record.before;
+    state.generation = mark.generation;
+    state.worldHolds = mark.holds;
+    resetRate();
+    glutPostRedisplay();
+}
+
+// Undo and redo wait while a stroke is held, and while a world size waits
+// for its window: the world then holds nothing to write into.
+bool readyToApply() {
+    if (state.running)
+        stopRunning();  // closes the run's step
+    return openStep.depth == 0 && pictureReadable();
+}
+
+}  // namespace
+
+void beginUndoStep() {
+    if (openStep.depth++ > 0)
+        return;
+    openStep.whole = false;
+    openStep.liveBefore.clear();
+    openStep.covered.clear();
+    openStep.before = presentMark();
+    openStep.size = worldSides();
+}
+
+void coverCells(const CellBox& box) {
+    if (openStep.depth == 0 || openStep.whole)
+        return;
+    const int x0 = std::max(box.x, 0);
+    const int y0 = std::max(box.y, 0);
+    const int x1 = std::min(box.x + box.width, state.worldWidth);
+    const int y1 = std::min(box.y + box.height, state.worldHeight);
+    if (x0 >= x1 || y0 >= y1 || allCovered(x0, y0, x1, y1))
+        return;
+    const CellBox inside = {x0, y0, x1 - x0, y1 - y0};
+    const std::vector<unsigned char> alpha = readBox(inside);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            openStep.covered.try_emplace(cellKey({x, y}), aliveIn(alpha, inside, {x, y}));
+}
+
+void coverWholeWorld() {
+    if (openStep.depth == 0 || openStep.whole)
+        return;
+    std::vector<Cell> live = livePictureCells();
+    // Cells covered before have changed since: their kept states count.
+    for (const auto& [key, alive] : openStep.covered) {
+        const Cell cell = keyCell(key);
+        const auto place = std::lower_bound(live.begin(), live.end(), cell, cellBefore);
+        const bool listed = place != live.end() && *place == cell;
+        if (alive && !listed)
+            live.insert(place, cell);
+        else if (!alive && listed)
+            live.erase(place);
+    }
+    openStep.covered.clear();
+    openStep.liveBefore = std::move(live);
+    openStep.whole = true;
+}
+
+void endUndoStep() {
+    if (openStep.depth == 0 || --openStep.depth > 0)
+        return;
+    UndoRecord record;
+    record.before = openStep.before;
+    collectChanges(&record);
+    record.after = presentMark();
+    openStep.liveBefore.clear();
+    openStep.covered.clear();
+    if (recordsChange(record))
+        addRecord(history, std::move(record));
+}
+
+bool undoStepOpen() {
+    return openStep.depth > 0;
+}
+
+bool undoStep() {
+    if (!readyToApply())
+        return false;
+    const UndoRecord* record = takeUndo(history);
+    if (!record || !fitsWorld(*record, false))
+        return false;
+    applyRecord(*record, false);
+    return true;
+}
+
+bool redoStep() {
+    if (!readyToApply())
+        return false;
+    const UndoRecord* record = takeRedo(history);
+    if (!record || !fitsWorld(*record, true))
+        return false;
+    applyRecord(*record, true);
+    return true;
+}
+
+void forgetUndoHistory() {
+    clearHistory(history);
+    openStep = OpenStep{};
+}
+
+UndoReadBacks undoReadBacks() {
+    return readBacks;
+}

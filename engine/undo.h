@@ -1,0 +1,60 @@
+// Undo and redo. Every change of cells the user makes is recorded as one
+// step of the history (edit/history.h) through the calls below, and undo
+// and redo write the recorded cells back into the generation on screen.
+//
+// A command that changes cells opens a step, covers the cells it is about to
+// change, changes them and closes the step:
+//
+//     beginUndoStep();
+//     prepareEdit();
+//     coverCells(box);      // or coverWholeWorld() for a world-wide change
+//     ... write the cells in box ...
+//     endUndoStep();
+//
+// Covering reads the covered cells back once each; closing reads them again
+// and records those that changed, with the generation number. Nothing is
+// read back outside these calls.
+#pragma once
+
+#include "engine/region.h"
+
+#include <cstdint>
+
+// Opens a step; a nested begin joins the open one, and only the matching
+// last end closes it.
+void beginUndoStep();
+
+// Keeps the present states of the cells in `box` (clipped to the world) that
+// the open step doesn't cover yet. Call after prepareEdit, before they change.
+void coverCells(const CellBox& box);
+
+// Keeps the whole picture: for steps that may change any cell (a run, a
+// generation, "c", "z", "l", a world size). Call before anything changes.
+void coverWholeWorld();
+
+// Closes the step. Records the covered cells that changed, or the world
+// before and after when its size changed, with the generation number before
+// and after; a step that changed nothing leaves the history as it was.
+void endUndoStep();
+
+// Whether a step is open.
+bool undoStepOpen();
+
+// Take back the newest step that is done, or do again the newest undone
+// one: the cells as they were, in the generation on screen, and the
+// generation number with them. A running simulation stops first, which
+// closes the run's step. Return false, changing nothing, when there is no
+// such step or when a step is open (a stroke still held).
+bool undoStep();
+bool redoStep();
+
+// Empties the history and closes any open step without recording it.
+void forgetUndoHistory();
+
+// Read-backs made for the history since the start: calls of glReadPixels
+// or glGetTexImage, and the cells they read.
+struct UndoReadBacks {
+    std::int64_t calls;
+    std::int64_t cells;
+};
+UndoReadBacks undoReadBacks();

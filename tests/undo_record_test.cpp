@@ -1,0 +1,159 @@
+// The recording calls of the undo history on the real window: what a step
+// keeps, what undo and redo write back, and what is read back for it.
+#include "app/shell.h"
+#include "engine/undo.h"
+#include "engine/world.h"
+#include "tests/support/glfixture.h"
+#include "tests/support/lifereference.h"
+
+#include <GL/glut.h>
+
+namespace {
+
+class UndoRecording : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        forgetUndoHistory();
+    }
+};
+
+// The world and the picture after the frame that shows an edit.
+void expectShown(const Cells& expected, const char* what) {
+    onDisplay();
+    EXPECT_EQ(liveCells(readWorld(), state.worldWidth), liveCells(expected, state.worldWidth))
+        << what;
+    EXPECT_EQ(liveCells(readSnapshot(), state.worldWidth), liveCells(expected, state.worldWidth))
+        << what;
+}
+
+// Rows 52, 51 and 50 from the top: "**.*", "*..*", ".***" from x = 40.
+Cells someCells() {
+    return cellsFromText(256, 256, 40, 50, {"**.*", "*..*", ".***"});
+}
+
+// A stopped world one step after `cells`, with the picture showing `cells`
+// at generation 5 on the overlay, as after a few presses of Space.
+void showAfterSteps(const Cells& cells) {
+    writeWorld(cells);
+    refreshSnapshot();
+    state.generation = 5;
+    stepGeneration();  // generation 6, the picture shows `cells`
+}
+
+TEST_F(UndoRecording, ACoveredEditComesBackAndGoesAgain) {
+    showAfterSteps(someCells());
+    const Cells before = readSnapshot();
+    beginUndoStep();
+    prepareEdit();
+    coverCells({38, 49, 6, 2});
+    setCell(38, 49, true);   // dead before, covered
+    setCell(41, 50, false);  // alive before, covered
+    setCell(40, 51, false);  // alive before, outside the covered rows
+    state.snapshotStale = true;  // as every edit marks it
+    endUndoStep();
+    Cells after = before;
+    after[49 * 256 + 38] = 1;
+    after[50 * 256 + 41] = 0;
+    after[51 * 256 + 40] = 0;
+    expectShown(after, "the edit");
+    ASSERT_TRUE(undoStep());
+    // The uncovered cell stays as the edit left it: only covered cells are kept.
+    Cells undone = before;
+    undone[51 * 256 + 40] = 0;
+    expectShown(undone, "undone");
+    EXPECT_EQ(state.generation, 6);
+    ASSERT_TRUE(redoStep());
+    expectShown(after, "redone");
+    EXPECT_FALSE(redoStep());
+}
+
+// What a sparse step reads back: each box once when covered (nothing for a
+// box covered before or outside the world), and the covered cells once more
+// when it closes, in one read of the box around them or in runs along rows
+// when that box would be mostly uncovered.
+TEST_F(UndoRecording, ASparseStepReadsBackOnlyAroundTheCoveredCells) {
+    struct Case {
+        const char* name;
+        std::vector<CellBox> boxes;
+        std::int64_t coverCalls, coverCells;  // read while covering
+        std::int64_t closeCalls, closeCells;  // read when closing
+    };
+    const std::vector<Case> cases = {
+        {"one cell", {{10, 10, 1, 1}}, 1, 1, 1, 1},
+        {"the same cell twice", {{10, 10, 1, 1}, {10, 10, 1, 1}}, 1, 1, 1, 1},
+        {"overlapping boxes", {{10, 10, 3, 2}, {11, 11, 3, 2}}, 2, 12, 1, 12},
+        {"beside the world, clipped", {{-2, 254, 4, 4}}, 1, 4, 1, 4},
+        {"outside the world", {{300, 10, 5, 5}, {10, -6, 3, 3}}, 0, 0, 0, 0},
+        {"two far corners, in runs", {{0, 0, 2, 1}, {250, 255, 3, 1}}, 2, 5, 2, 5},
+    };
+    for (const Case& c : cases) {
+        const UndoReadBacks start = undoReadBacks();
+        beginUndoStep();
+        for (const CellBox& box : c.boxes)
+            coverCells(box);
+        const UndoReadBacks covered = undoReadBacks();
+        EXPECT_EQ(covered.calls - start.calls, c.coverCalls) << c.name;
+        EXPECT_EQ(covered.cells - start.cells, c.coverCells) << c.name;
+        endUndoStep();
+        EXPECT_EQ(undoReadBacks().calls - covered.calls, c.closeCalls) << c.name;
+        EXPECT_EQ(undoReadBacks().cells - covered.cells, c.closeCells) << c.name;
+    }
+    EXPECT_FALSE(undoStep()) << "steps that changed nothing are not kept";
+}
+
+TEST_F(UndoRecording, AWholeWorldStepKeepsEveryCellAndTheGenerationNumber) {
+    showAfterSteps(randomCells(256, 256, 5, 11));
+    const Cells before = readSnapshot();
+    const std::int64_t generation = state.generation;
+    beginUndoStep();
+    coverWholeWorld();
+    for (int i = 0; i < 3; ++i)
+        stepGeneration();
+    endUndoStep();
+    onDisplay();
+    const Cells after = readSnapshot();
+    ASSERT_TRUE(undoStep());
+    expectShown(before, "undone");
+    EXPECT_EQ(state.generation, generation);
+    ASSERT_TRUE(redoStep());
+    expectShown(after, "redone");
+    EXPECT_EQ(state.generation, generation + 3);
+}
+
+TEST_F(UndoRecording, CoveringTheWholeWorldLaterKeepsTheCellsCoveredBefore) {
+    showAfterSteps(someCells());
+    const Cells before = readSnapshot();
+    beginUndoStep();
+    prepareEdit();
+    coverCells({40, 50, 2, 3});
+    setCell(40, 52, false);
+    setCell(41, 50, false);
+    setCell(40, 50, true);
+    state.snapshotStale = true;
+    coverWholeWorld();
+    scatterCells(500);
+    endUndoStep();
+    ASSERT_TRUE(undoStep());
+    expectShown(before, "undone");
+}
+
+TEST_F(UndoRecording, NestedStepsAreOneAndUndoWaitsWhileOneIsOpen) {
+    beginUndoStep();
+    coverCells({5, 5, 1, 1});
+    setCell(5, 5, true);
+    state.snapshotStale = true;
+    beginUndoStep();
+    coverCells({6, 5, 1, 1});
+    setCell(6, 5, true);
+    endUndoStep();
+    EXPECT_TRUE(undoStepOpen());
+    EXPECT_FALSE(undoStep());
+    endUndoStep();
+    EXPECT_FALSE(undoStepOpen());
+    ASSERT_TRUE(undoStep());
+    expectShown(Cells(256 * 256, 0), "both cells undone at once");
+    EXPECT_FALSE(undoStep());
+}
+
+}  // namespace
