@@ -77,6 +77,7 @@ static void readSize(const char* width, const char* height) {
     state.windowWidth = state.worldWidth;
     state.windowHeight = state.worldHeight;
     state.zoom = 1.0f;
+    state.worldSizeGiven = true;
 }
 
 void parseArguments(int argc, char** argv) {

@@ -29,6 +29,13 @@ void parseArguments(int argc, char** argv);
 // Returns true when the size changed.
 bool limitWorldSize(int maxSide);
 
+// With a pattern file and no -size: the world that holds the pattern
+// (worldSizeHolding), but no larger than the screen shows at zoom 1 nor
+// than `maxSide`, and never smaller than 256 x 256; the window at zoom 2
+// while it fits the screen, else at zoom 1. The pattern is read once
+// without a world for its size. Anything else leaves the sizes alone.
+void sizeWorldForPattern(int screenWidth, int screenHeight, int maxSide);
+
 // Creates the window with an RGBA, double-buffered, alpha and stencil visual,
 // registers the callbacks, and puts the first generation into the world.
 void initWindow();

@@ -100,6 +100,7 @@ struct ProgramState {
     std::string patternPath;      // pattern file from the command line
     std::string patternName;      // its "#N" name as last loaded; empty for none
     bool patternNamed = false;    // the command line named a pattern path, even an empty one
+    bool worldSizeGiven = false;  // the command line gave -size: a pattern file doesn't size the world
 };
 
 extern ProgramState state;

@@ -33,6 +33,8 @@ static void requireWorldPlanes() {
 }
 
 static void createWindow() {
+    sizeWorldForPattern(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT),
+                        largestWorldSide);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_STENCIL);
     glutInitWindowSize(state.windowWidth, state.windowHeight);
     glutCreateWindow(windowTitle);

@@ -1,6 +1,8 @@
 // Pattern files from the file system, and what the user is told about them.
 #include "patterns/pattern.h"
 
+#include "app/shell.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +50,18 @@ Opening readWholeFile(const char* path, std::string& bytes, std::string& failure
     return opening;
 }
 
+// The world size Tessel would choose for the file by itself, as the
+// -size that holds every cell.
+std::string sizeHint(const PatternResult& result) {
+    if (!result.box)
+        return "no world size holds them all";
+    const WorldSize size = worldSizeHolding(*result.box);
+    if (size.width > largestWorldSide || size.height > largestWorldSide)
+        return "they lie too far apart for any world size";
+    return "-size " + std::to_string(size.width) + " " + std::to_string(size.height) +
+           " would hold every cell";
+}
+
 void printResult(const char* path, const PatternResult& result) {
     for (const std::string& line : result.descriptions)
         std::fputs(harmlessText(line).c_str(), stdout);
@@ -57,8 +71,8 @@ void printResult(const char* path, const PatternResult& result) {
         std::printf("Pattern file '%s' is broken, %s\n", path, result.problem.c_str());
     // Life 1.05 files keep the output they always had.
     if (result.cellsDropped > 0 && result.format != PatternFormat::life105)
-        std::printf("Pattern file '%s': %lld cells lie outside the world and were dropped\n",
-                    path, result.cellsDropped);
+        std::printf("Pattern file '%s': %lld cells lie outside the world and were dropped; %s\n",
+                    path, result.cellsDropped, sizeHint(result).c_str());
 }
 
 }  // namespace
@@ -81,4 +95,11 @@ PatternResult readPatternFile(const char* path, int ox, int oy, int width, int h
     // The descriptions show now, even when stdout is a pipe.
     std::fflush(stdout);
     return result;
+}
+
+std::optional<PatternBox> measurePatternFile(const char* path) {
+    std::string bytes, failure;
+    if (readWholeFile(path, bytes, failure) != Opening::read)
+        return std::nullopt;
+    return measurePatternBytes(bytes);
 }

@@ -6,6 +6,7 @@
 // loadPattern connects that to the engine, writing the cells in one draw.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,14 @@ using CellSink = void (*)(void* context, int x, int y);
 
 // The formats, told apart by content alone (detectFormat).
 enum class PatternFormat { life105, life106, rle, plaintext };
+
+// The live cells' bounding box as the readers place it around the world
+// centre (cx, cy): cells from (cx + left, cy + bottom) to (cx + right,
+// cy + top), both included, y upward. It is the same for every world size,
+// as unpositioned patterns are centred by integer halves of their box.
+struct PatternBox {
+    long long left, bottom, right, top;
+};
 
 // What reading a pattern gave, for the caller to print and the tests and the
 // fuzz targets to compare.
@@ -27,6 +36,9 @@ struct PatternResult {
     bool refused = false;        // the file can't be shown at all (more than two states)
     bool positioned = false;     // the file places its cells relative to the world centre
     std::string name;            // the first "#N" line's text; empty for none
+    // Where the live cells lie around the centre; none for a file without
+    // live cells, one refused, and Life 1.05, which places cells itself.
+    std::optional<PatternBox> box;
     // Name, author and comment lines as they go to stdout, line ends
     // included, name first; not yet made harmless (see harmlessText).
     std::vector<std::string> descriptions;
@@ -46,9 +58,30 @@ PatternResult readPatternAs(PatternFormat format, std::string_view bytes, int ox
 PatternResult readPatternBytes(std::string_view bytes, int ox, int oy, int width, int height,
                                CellSink sink, void* context);
 
+// The box readPatternBytes would place the live cells of `bytes` in; none
+// for a pattern without live cells or one refused. Reads without placing a
+// cell, so it needs no world and takes as long as reading.
+std::optional<PatternBox> measurePatternBytes(std::string_view bytes);
+
+// measurePatternBytes for the file at `path`; none when it can't be read.
+// Prints nothing: the loading that follows tells the user.
+std::optional<PatternBox> measurePatternFile(const char* path);
+
+// A world size in cells, wide enough for any box a file can give.
+struct WorldSize {
+    long long width, height;
+};
+
+// The smallest world, no smaller than 256 x 256, whose centre holds `box`
+// with a margin on every side: at least 32 cells and a quarter of the
+// box's side, room for a gun's first gliders and a puffer's first
+// generations.
+WorldSize worldSizeHolding(const PatternBox& box);
+
 // Reads the file at `path` with readPatternBytes and prints what the user
 // should see on stdout: the descriptions, then one line for each of a
-// problem and dropped cells (loadPattern tells about the rule). A path that can't be opened or
+// problem and dropped cells, the latter with the -size that would hold every
+// cell (loadPattern tells about the rule). A path that can't be opened or
 // read (a directory included) prints "Couldn't open pattern file '...'", one
 // that is no regular file (a FIFO, a device) prints that it is not one;
 // neither gives cells. Never blocks on a FIFO or reads a device forever.

@@ -117,18 +117,72 @@ PatternFormat detectFormat(std::string_view bytes) {
     return PatternFormat::life105;
 }
 
-PatternResult readPatternBytes(std::string_view bytes, int ox, int oy, int width, int height,
-                               CellSink sink, void* context) {
-    // Leniency: editors may start a file with a UTF-8 byte order mark. Life
-    // 1.05 files keep theirs as they always did, as picture text.
+namespace {
+
+struct Reading {
+    PatternFormat format;
+    std::string_view text;
+};
+
+// Leniency: editors may start a file with a UTF-8 byte order mark. Life
+// 1.05 files keep theirs as they always did, as picture text.
+Reading chooseReading(std::string_view bytes) {
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     if (bytes.substr(0, byteOrderMark.size()) == byteOrderMark) {
         const std::string_view text = bytes.substr(byteOrderMark.size());
         const PatternFormat format = detectFormat(text);
         if (format != PatternFormat::life105)
-            return readPatternAs(format, text, ox, oy, width, height, sink, context);
+            return {format, text};
     }
-    return readPatternAs(detectFormat(bytes), bytes, ox, oy, width, height, sink, context);
+    return {detectFormat(bytes), bytes};
+}
+
+// Where placePattern puts the box: positioned cells at the centre plus
+// their file position, y turned upward; the others centred by integer
+// halves, the lower-left corner at (-(w / 2), -(h / 2)).
+PatternBox boxAroundCentre(const Bounds& bounds, bool positioned) {
+    if (positioned)
+        return {bounds.left, -bounds.bottom, bounds.right, -bounds.top};
+    const long long w = bounds.right - bounds.left + 1;
+    const long long h = bounds.bottom - bounds.top + 1;
+    return {-(w / 2), -(h / 2), w - 1 - w / 2, h - 1 - h / 2};
+}
+
+// Life 1.05 places its cells itself, so it reads into a world far larger
+// than any Tessel makes, its centre in the middle of int's range; the
+// cells are at most as many as the file's bytes.
+constexpr int life105Centre = 1 << 30;
+
+void measureCell(void* context, int x, int y) {
+    measureRun(context, x - (long long)life105Centre, -(y - (long long)life105Centre), 1);
+}
+
+std::optional<PatternBox> measureLife105(std::string_view bytes) {
+    Bounds bounds;
+    readLife105(bytes, life105Centre, life105Centre, INT_MAX, INT_MAX, measureCell, &bounds);
+    if (bounds.empty())
+        return std::nullopt;
+    return boxAroundCentre(bounds, true);
+}
+
+}  // namespace
+
+PatternResult readPatternBytes(std::string_view bytes, int ox, int oy, int width, int height,
+                               CellSink sink, void* context) {
+    const Reading reading = chooseReading(bytes);
+    return readPatternAs(reading.format, reading.text, ox, oy, width, height, sink, context);
+}
+
+std::optional<PatternBox> measurePatternBytes(std::string_view bytes) {
+    const Reading reading = chooseReading(bytes);
+    const Reader reader = readerFor(reading.format);
+    if (!reader)
+        return measureLife105(reading.text);
+    Bounds bounds;
+    const PatternResult measured = reader(reading.text, measureRun, &bounds);
+    if (measured.refused || bounds.empty())
+        return std::nullopt;
+    return boxAroundCentre(bounds, measured.positioned);
 }
 
 PatternResult readPatternAs(PatternFormat format, std::string_view bytes, int ox, int oy,
@@ -144,16 +198,15 @@ PatternResult readPatternAs(PatternFormat format, std::string_view bytes, int ox
     if (measured.refused || bounds.empty())
         return measured;
     Placement placement{ox, oy, width, height, sink, context};
+    const PatternBox box = boxAroundCentre(bounds, measured.positioned);
     if (!measured.positioned) {
-        // Its centre at (ox, oy), in integer halves: the lower-left corner
-        // goes to (ox - w / 2, oy - h / 2).
-        const long long w = bounds.right - bounds.left + 1;
-        const long long h = bounds.bottom - bounds.top + 1;
-        placement.dx = ox - w / 2 - bounds.left;
-        placement.dy = oy - h / 2 + bounds.bottom;
+        // File cell (left, bottom) goes to the box's lower-left corner.
+        placement.dx = ox + box.left - bounds.left;
+        placement.dy = oy + box.bottom + bounds.bottom;
     }
     PatternResult result = reader(bytes, placeRun, &placement);
     result.format = format;
+    result.box = box;
     result.cellsSet = placement.set;
     result.cellsDropped = placement.dropped;
     return result;

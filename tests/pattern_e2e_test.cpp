@@ -115,6 +115,58 @@ TEST_F(EndToEndPattern, ShowsSharedFormatsUprightAtTheCentre) {
     }
 }
 
+// A frame of w x h cells, top and bottom rows full, with one cell on every
+// row between them; `cells` gets its cells with the lower-left corner at
+// (x0, y0), y upward.
+std::string rleFrame(int w, int h, int x0, int y0, Spots& cells) {
+    std::string rle = "x = " + std::to_string(w) + ", y = " + std::to_string(h) + "\n";
+    for (int row = 0; row < h; ++row) {
+        const int y = y0 + h - 1 - row;
+        if (row == 0 || row == h - 1) {
+            rle += std::to_string(w) + "o";
+            for (int x = 0; x < w; ++x)
+                cells.insert({x0 + x, y});
+        } else {
+            const int x = row * 7 % w;
+            rle += (x > 0 ? std::to_string(x) + "b" : "") + "o";
+            cells.insert({x0 + x, y});
+        }
+        rle += row == h - 1 ? "!\n" : "$\n";
+    }
+    return rle;
+}
+
+struct LargeFile {
+    const char* name;
+    std::string text;
+    Spots cells;  // in the world
+    WindowSize window;
+    int zoom;
+};
+
+// Neither would fit the default world of 256 x 256.
+TEST_F(EndToEndPattern, LargePatternWithoutSizeOpensWholeInAWorldThatHoldsIt) {
+    LargeFile frame = {"frame.rle", "", {}, {1200, 900}, 2};
+    // A world of 600 x 450 holds the 400 x 300 box with 100 and 75 cells
+    // to spare on every side; at zoom 2 it fits the 1280 x 1100 screen.
+    frame.text = rleFrame(400, 300, 100, 75, frame.cells);
+    // 350 cells on either side of the centre need a world of 1053 x 256:
+    // twice that doesn't fit the screen, so zoom 1.
+    const LargeFile apart = {"apart.lif", "#Life 1.06\n-350 0\n350 0\n", {{176, 128}, {876, 128}},
+                             {1053, 256}, 1};
+    for (const LargeFile& f : {frame, apart}) {
+        SCOPED_TRACE(f.name);
+        const WindowPicture picture = start({writePattern(f.name, f.text)});
+        const WindowSize size = windowSize(display, window);
+        EXPECT_EQ(size.width, f.window.width);
+        EXPECT_EQ(size.height, f.window.height);
+        expectCellsPicture(picture, f.cells, f.zoom);
+        EXPECT_EQ(readStdout(program), "");
+        EXPECT_EQ(readStderr(program), "");
+        stopProgram(program);
+    }
+}
+
 // A FIFO used to hang tessel in open(), and /dev/zero to read forever.
 TEST_F(EndToEndPattern, FileThatIsNoRegularFileGivesAnEmptyWorldThatAnswersEscape) {
     const std::string fifo = folder + "/pattern.fifo";

@@ -232,11 +232,24 @@ TEST_F(PatternReader, PrintsDescriptionsThenOneLinePerFinding) {
          "Pattern file 'PATH' is made for WireWorld, a rule with more than two states; Tessel "
          "shows only live and dead cells\n"},
         {"dropped cells", "x = 100, y = 1\n100o!\n",
-         "Pattern file 'PATH': 36 cells lie outside the world and were dropped\n"},
+         "Pattern file 'PATH': 36 cells lie outside the world and were dropped; -size 256 256 "
+         "would hold every cell\n"},
+        // 300 cells and margins of 75.
+        {"dropped cells of a wide box", "x = 300, y = 1\n300o!\n",
+         "Pattern file 'PATH': 236 cells lie outside the world and were dropped; -size 450 256 "
+         "would hold every cell\n"},
+        // 2001 rows down from the centre, and a margin of 501 rows on both sides.
+        {"dropped positioned cells", "#Life 1.06\n0 0\n0 2000\n",
+         "Pattern file 'PATH': 1 cells lie outside the world and were dropped; -size 256 5002 "
+         "would hold every cell\n"},
+        {"dropped cells too far apart", "#Life 1.06\n0 0\n100000 0\n",
+         "Pattern file 'PATH': 1 cells lie outside the world and were dropped; they lie too far "
+         "apart for any world size\n"},
         {"Life 1.05 drops quietly", "#P 60 0\n********\n", ""},
         {"every finding", "x = 1, y = 1\n100o",
          "Pattern file 'PATH' is broken, the body ends without its closing '!'\n"
-         "Pattern file 'PATH': 36 cells lie outside the world and were dropped\n"},
+         "Pattern file 'PATH': 36 cells lie outside the world and were dropped; -size 256 256 "
+         "would hold every cell\n"},
         // Escape sequences could set the terminal's title or clear it.
         {"Life 1.05 control characters", "#D \033]0;X\007 \x7f\ttab\r\n",
          "?]0;X? ?\ttab\r\n"},
