@@ -163,13 +163,27 @@ void stepGeneration() {
     state.snapshotStale = false;  // the snapshot has just taken the world
 }
 
+void changeRule(const Rule& rule) {
+    if (rule == state.rule)
+        return;
+    prepareEdit();
+    state.rule = rule;
+}
+
+void changeEdgeMode(bool wrapEdges) {
+    if (wrapEdges == state.wrapEdges)
+        return;
+    prepareEdit();
+    state.wrapEdges = wrapEdges;
+}
+
 bool chooseRule(std::string_view text) {
     const RuleReading reading = readRule(text);
     if (!reading.accepted) {
         std::fprintf(stderr, "tessel: %s\n", reading.problem.c_str());
         return false;
     }
-    state.rule = reading.rule;
+    changeRule(reading.rule);
     return true;
 }
 

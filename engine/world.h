@@ -78,6 +78,13 @@ bool snapshotFitsWorld();
 // picture moves on by one generation.
 void stepGeneration();
 
+// Put a new rule or edge mode in force from the next step on. The hidden
+// newest generation was computed under the old one, so while stopped (or
+// between timed steps) the world goes back to the generation on screen
+// first, as for an edit, and the next step computes under the new choice.
+void changeRule(const Rule& rule);
+void changeEdgeMode(bool wrapEdges);
+
 // Puts the rule that `text` names (readRule's notations) in force from the
 // next step on. A text it refuses prints one line on stderr, "tessel: " and
 // the reason, and the rule in force stays. Returns whether it was accepted.

@@ -62,14 +62,15 @@ void onMainMenu(int value) {
     onKey(static_cast<unsigned char>(value), 0, 0);
 }
 
-// The tool and the edge mode are read by the next gesture or step; the
-// picture doesn't change.
+// The tool is read by the next gesture; the picture doesn't change.
 void onModeMenu(int value) {
     state.toolMode = value;
 }
 
+// The edge mode and the rule rule the next step: while stopped, that is the
+// step from the generation on screen.
 void onEdgeMenu(int value) {
-    state.wrapEdges = value != 0;
+    changeEdgeMode(value != 0);
 }
 
 // The window variables follow when the reshape arrives; that reshape's
@@ -78,7 +79,6 @@ void onWorldSizeMenu(int side) {
     resizeWorld(side, side);
 }
 
-// Like the edge mode, the rule is read by the next step.
 void onRuleMenu(int value) {
     if (value >= 0 && value < namedRuleCount)
         chooseRule(namedRules[value].notation);

@@ -55,7 +55,7 @@ void takeRuleOf(const std::string& path, const PatternResult& result) {
                         "says\n",
                         file, declared.c_str(), formatRule(state.rule).c_str());
     } else {
-        state.rule = reading.rule;
+        changeRule(reading.rule);
         if (reading.rule != conwayRule)
             std::printf("Pattern file '%s' was made for the rule %s; Tessel runs it\n", file,
                         declared.c_str());

@@ -347,17 +347,14 @@ TEST_F(EndToEndMenus, WorldSizeOfTheWindowKeepsTheWorld) {
     EXPECT_EQ(readStderr(program), "");
 }
 
-// The picture shows the generation before the newest, which start-up made
-// under B3/S23: the first space shows it, the second the first of Seeds.
+// Start-up computed the generation after the picture under B3/S23; choosing
+// Seeds brings the picture's back, so the first space already shows Seeds.
 TEST_F(EndToEndMenus, SeedsChangesTheNextGeneration) {
     start();
     ASSERT_TRUE(chooseFromSubmenu(ruleRow, ruleMenuRows, seedsRow));
-    const Spots conway = stepLife(gliderCells(0, 0));
-    const Spots seeds = stepLifeLike(conway, "2", "");
-    ASSERT_NE(seeds, stepLife(conway));
+    const Spots seeds = stepLifeLike(gliderCells(0, 0), "2", "");
+    ASSERT_NE(seeds, stepLife(gliderCells(0, 0)));
     focusWindow(display, window);
-    typeCharacter(display, ' ');
-    EXPECT_EQ(greenPixels(waitForGreen(display, window, conway, 5000)), conway);
     typeCharacter(display, ' ');
     EXPECT_EQ(greenPixels(waitForGreen(display, window, seeds, 5000)), seeds);
     typeCharacter(display, ' ');

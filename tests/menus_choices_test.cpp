@@ -95,6 +95,7 @@ TEST_F(MenuChoice, EdgeModeWithoutAFrameTakesEffectAtTheNextStep) {
     };
     for (const Case& c : {Case{1, true}, Case{0, false}}) {
         writeWorld(start);
+        refreshSnapshot();  // the picture shows it
         EXPECT_EQ(framesAfter(onEdgeMenu, c.value), 0);
         EXPECT_EQ(state.wrapEdges, c.wrap);
         Cells expected = start;
@@ -111,6 +112,7 @@ TEST_F(MenuChoice, RuleWithoutAFrameTakesEffectAtTheNextStep) {
     const Cells start = randomCells(48, 48, 3, 21);
     for (int value = namedRuleCount - 1; value >= 0; --value) {
         writeWorld(start);
+        refreshSnapshot();
         EXPECT_EQ(framesAfter(onRuleMenu, value), 0);
         const Rule chosen = readRule(namedRules[value].notation).rule;
         EXPECT_EQ(state.rule, chosen) << namedRules[value].name;
@@ -122,6 +124,41 @@ TEST_F(MenuChoice, RuleWithoutAFrameTakesEffectAtTheNextStep) {
     onRuleMenu(namedRuleCount);
     onRuleMenu(-1);
     EXPECT_EQ(state.rule, conwayRule);
+}
+
+// While stopped after a step the world holds a generation past the picture,
+// computed under the old choice; the next step must start from the picture.
+TEST_F(MenuChoice, EdgeModeOrRuleChosenWhileStoppedRulesTheNextPicture) {
+    resetProgram(32, 32);
+    // A glider about to cross the right edge: the edge modes differ at once.
+    const Cells start = cellsFromText(32, 32, 29, 12, {".*.", "..*", "***"});
+    // Seeds (B2/S), fourth in the submenu, turns the glider into other cells at once.
+    ASSERT_STREQ(namedRules[3].notation, "B2/S");
+    const Rule seeds = readRule("B2/S").rule;
+    const Rule maze = readRule("B3/S12345").rule;
+    struct Case {
+        const char* name;
+        void (*choose)();
+        bool wrap;
+        Rule rule;
+    };
+    const Case cases[] = {
+        {"Wrap around", [] { onEdgeMenu(1); }, true, conwayRule},
+        {"Die after Wrap around", [] { onEdgeMenu(0); }, false, conwayRule},
+        {"a rule from the menu", [] { onRuleMenu(3); }, false, seeds},
+        {"a rule by its text", [] { chooseRule("B3/S12345"); }, false, maze},
+    };
+    for (const Case& c : cases) {
+        writeWorld(start);
+        refreshSnapshot();
+        stepGeneration();  // the picture shows start, the world one more
+        c.choose();
+        EXPECT_EQ(state.wrapEdges, c.wrap) << c.name;
+        stepGeneration();
+        const Cells shown = stepRuleReference(start, 32, 32, c.wrap, c.rule);
+        EXPECT_EQ(readSnapshot(), shown) << c.name;
+        EXPECT_EQ(readWorld(), stepRuleReference(shown, 32, 32, c.wrap, c.rule)) << c.name;
+    }
 }
 
 TEST_F(MenuChoice, ViewModeAndCellDisplayRedraw) {
@@ -259,6 +296,7 @@ TEST_F(MenuChoice, WorldSize1024Works) {
     const Cells start = cellsFromText(1024, 1024, 1019, 1019, {"***", "..*", ".*."});
     for (bool wrap : {true, false}) {
         writeWorld(start);
+        refreshSnapshot();
         onEdgeMenu(wrap);
         Cells expected = start;
         for (int g = 0; g < 16; ++g) {
