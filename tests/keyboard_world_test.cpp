@@ -11,6 +11,7 @@
 
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +53,10 @@ void expectOverlay(const std::string& text) {
     const std::string status =
         "cells: " + std::to_string(liveCount(readSnapshot())) + "  speed: full";
     onDisplay();
+    // The box reaches 4 pixels past the longer line and above the second.
+    glColor3f(0.1f, 0.1f, 0.1f);
+    glRecti(0, 0, 5 + 9 * int(std::max(text.size(), status.size())) + 4,
+            5 + overlayLineHeight + 11 + 4);
     glColor3fv(textColor);
     drawText(5, 5, text.c_str());
     drawText(5, 5 + overlayLineHeight, status.c_str());

@@ -183,6 +183,9 @@ TEST_F(Population, OverlayShowsTheCountOfThePicture) {
     state.showInfo = false;
     onDisplay();
     const Picture plain = readPicture();
+    // The overlay's box reaches 4 pixels past the longer line's 21 glyphs.
+    glColor3f(0.1f, 0.1f, 0.1f);
+    glRecti(0, 0, 5 + 9 * 21 + 4, 5 + overlayLineHeight + 11 + 4);
     glColor3f(1.0f, 1.0f, 1.0f);
     drawText(5, 5, "gen: 0  fps: 0.00");
     drawText(5, 5 + overlayLineHeight, "cells: 5  speed: full");

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -297,6 +298,14 @@ TEST_F(Picture_, BlobbyCellsSmoothTheSquareOnes) {
     EXPECT_TRUE(blobby.isBlack(239, 239));
 }
 
+// The overlay's box: from the window's corner to 4 pixels past the longer
+// of its lines, which start at x = 5, and 4 above the second line's glyphs.
+void drawOverlayBox(const std::string& first, const std::string& second) {
+    const int longest = int(std::max(first.size(), second.size()));
+    glColor3f(0.1f, 0.1f, 0.1f);
+    glRecti(0, 0, 5 + 9 * longest + 4, 5 + overlayLineHeight + 11 + 4);
+}
+
 // The overlay draws `generation` - 1, the generation in the picture.
 TEST_F(Picture_, OverlayShowsTheGenerationOfThePicture) {
     stepGeneration();
@@ -307,10 +316,12 @@ TEST_F(Picture_, OverlayShowsTheGenerationOfThePicture) {
     const Picture overlay = readPicture();
 
     auto drawnWith = [](const char* text) {
+        const char* status = "cells: 0  speed: full";
         drawView();
+        drawOverlayBox(text, status);
         glColor3f(1.0f, 1.0f, 1.0f);
         drawText(5, 5, text);
-        drawText(5, 5 + overlayLineHeight, "cells: 0  speed: full");
+        drawText(5, 5 + overlayLineHeight, status);
         glFinish();
         return readPicture();
     };
@@ -328,6 +339,7 @@ TEST_F(Picture_, OverlayRateCountsGenerationsSinceTheBase) {
     onDisplay();
     const Picture overlay = readPicture();
     drawView();
+    drawOverlayBox("gen: 2000500  fps: 2000.50", "");
     glColor3f(1.0f, 1.0f, 1.0f);
     drawText(5, 5, "gen: 2000500  fps: 2000.50");
     glFinish();
@@ -337,8 +349,50 @@ TEST_F(Picture_, OverlayRateCountsGenerationsSinceTheBase) {
     // The first line's glyphs reach from 3 below its baseline to 11 above.
     for (int y = 0; y < 5 + overlayLineHeight - 3; ++y)
         for (int x = 0; x < prefixWidth; ++x)
-            differing += overlay.isBlack(x, y) != expected.isBlack(x, y);
+            differing += !std::equal(overlay.at(x, y), overlay.at(x, y) + 3, expected.at(x, y));
     EXPECT_EQ(differing, 0);
+}
+
+// Cells under the overlay don't show through its lines: its box covers them,
+// as wide as the longer line, whichever that is.
+TEST_F(Picture_, OverlayLinesStandOnADarkBox) {
+    struct Case {
+        const char* name;
+        std::int64_t generation;
+    } cases[] = {
+        {"second line longer", 0},
+        {"first line longer", 1234567890123LL},
+    };
+    Cells full(std::size_t(state.worldWidth) * state.worldHeight, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProgram();
+        writeWorld(full);
+        refreshSnapshot();
+        state.generation = state.rateBaseGeneration = c.generation;
+        state.showInfo = true;
+        onDisplay();
+        const Picture overlay = readPicture();
+        char first[64], second[64];
+        formatInfo(elapsedMilliseconds(), first, sizeof first);
+        formatStatus(std::int64_t(full.size()), second, sizeof second);
+        drawView();
+        drawOverlayBox(first, second);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        drawText(5, 5, first);
+        drawText(5, 5 + overlayLineHeight, second);
+        glFinish();
+        const Picture expected = readPicture();
+        EXPECT_EQ(overlay.rgba, expected.rgba);
+        // Around the box the cells show; within it only the box and the text.
+        const int right = 5 + 9 * int(std::max(std::strlen(first), std::strlen(second))) + 4;
+        const int top = 5 + overlayLineHeight + 11 + 4;
+        EXPECT_TRUE(overlay.isGreen(right, 0));
+        EXPECT_TRUE(overlay.isGreen(0, top));
+        for (int y = 0; y < top; ++y)
+            for (int x = 0; x < right; ++x)
+                ASSERT_FALSE(overlay.isGreen(x, y)) << x << ", " << y;
+    }
 }
 
 // The counters are 64-bit: a small world runs thousands of generations a

@@ -10,10 +10,6 @@ namespace {
 
 constexpr int helpMargin = 4;     // pixels from the window's top-left corner to the box
 constexpr int helpPadding = 6;    // pixels between the box's edge and the text
-constexpr int glyphWidth = 9;     // GLUT_BITMAP_9_BY_15
-constexpr int glyphAscent = 11;   // pixels of a glyph above its baseline
-constexpr int glyphDescent = 3;   // and below it
-constexpr GLfloat helpBoxColor[3] = {0.1f, 0.1f, 0.1f};
 
 }  // namespace
 
@@ -39,7 +35,7 @@ void drawHelp() {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
             glLoadIdentity();
-            glColor3fv(helpBoxColor);
+            glColor3fv(textBoxColor);
             glRecti(left, top - height, left + width, top);
             glColor3fv(textColor);
             int baseline = top - helpPadding - glyphAscent;

@@ -8,9 +8,11 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 // The world as a plane centred on the origin, turned about its normal,
 // tilted back and seen by a camera `cameraZ` away.
@@ -143,6 +145,12 @@ void formatInfo(std::int64_t now, char* text, std::size_t size) {
                   generationRate(generations, milliseconds));
 }
 
+// The overlay's first line starts at (infoLeft, infoBaseline); its box
+// reaches this many pixels past the text to the right and above.
+constexpr int infoLeft = 5;
+constexpr int infoBaseline = 5;
+constexpr int infoPadding = 4;
+
 // Draws into the buffer drawView left selected, the front one. The
 // modelview is the identity and the projection the reshape's, so (5, 5)
 // is five pixels from the lower-left corner.
@@ -151,9 +159,13 @@ void drawInfo() {
     formatInfo(elapsedMilliseconds(), text, sizeof text);
     char status[64];
     formatStatus(countLiveCells(), status, sizeof status);
+    const int longest = int(std::max(std::strlen(text), std::strlen(status)));
+    glColor3fv(textBoxColor);
+    glRecti(0, 0, infoLeft + longest * glyphWidth + infoPadding,
+            infoBaseline + overlayLineHeight + glyphAscent + infoPadding);
     glColor3fv(textColor);
-    drawText(5, 5, text);
-    drawText(5, 5 + overlayLineHeight, status);
+    drawText(infoLeft, infoBaseline, text);
+    drawText(infoLeft, infoBaseline + overlayLineHeight, status);
 }
 
 void formatStatus(std::int64_t liveCells, char* text, std::size_t size) {

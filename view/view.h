@@ -18,8 +18,9 @@ void drawGrid(int x0, int y0, int x1, int y1);
 void drawBorder();
 
 // The "gen: %d  fps: %.2f" overlay in the lower-left corner, and above it
-// the population of the picture and the speed (formatStatus). Counts the
-// population with one world-sized pass.
+// the population of the picture and the speed (formatStatus), on a dark
+// box from the window's corner that reaches a few pixels past the longer
+// line. Counts the population with one world-sized pass.
 void drawInfo();
 
 // The help overlay in the window's top-left corner: every line of
@@ -28,6 +29,14 @@ void drawHelp();
 
 // Baseline to baseline of the overlay's lines, in pixels: the font's height.
 constexpr int overlayLineHeight = 15;
+// GLUT_BITMAP_9_BY_15: every glyph's advance, and the pixels of a glyph
+// above its baseline and below it.
+constexpr int glyphWidth = 9;
+constexpr int glyphAscent = 11;
+constexpr int glyphDescent = 3;
+// The dark box the overlay's lines and the help stand on, so that cells
+// don't show through the text.
+constexpr GLfloat textBoxColor[3] = {0.1f, 0.1f, 0.1f};
 
 // The overlay's second line: "cells: 12345  speed: 10/s" with the speed
 // as formatSpeed writes it ("10/s", "8 per frame", "full").
