@@ -3,6 +3,8 @@
 #include "app/shell.h"
 #include "app/speed.h"
 #include "app/state.h"
+#include "app/windowhints.h"
+#include "app/worldstate.h"
 #include "engine/world.h"
 #include "view/view.h"
 
@@ -10,47 +12,12 @@
 
 #include <algorithm>
 
-// How long a world size waits for the window system to give the window its
-// size before the world is restored into the window as it is.
-constexpr std::int64_t reshapeWaitLimit = 1000;  // milliseconds
-
-// While a world size waits for its reshape the snapshot holds the only copy
-// of the old world: a step or a refresh would copy the cleared world over it.
-static bool waitingForReshape() {
-    if (!state.reshapeAwaited)
-        return false;
-    if (elapsedMilliseconds() - state.reshapeAskedTime < reshapeWaitLimit)
-        return true;
-    // The window system kept the size: the world is stretched into the
-    // window as it is, and the simulation goes on.
-    state.reshapeAwaited = false;
-    centreWorld();
-    state.restorePending = true;
-    return false;
-}
-
-// Start-up left generation 1 in the world, one step after the first
-// content in the snapshot; the restore brought the first content back. The
-// next step catches up, so the first content isn't shown twice. Ends once
-// the window has the size asked for, or an edit made the snapshot the world.
-static void catchUpAfterStartUpShrink() {
-    if (state.worldHolds == WorldHolds::nextGeneration)
-        state.worldHolds = WorldHolds::shownGeneration;
-    if (state.windowWidth == state.worldWidth && state.windowHeight == state.worldHeight)
-        state.startUpShrinking = false;
-}
-
 // The world's part of the frame: the restore a reshape asked for, then the
 // steps the speed gives this frame, or else the refresh of a stale snapshot.
+// Nothing while the window waits for its size or doesn't cover the world.
 static void updateWorld() {
-    if (waitingForReshape())
+    if (!prepareWorldForFrame())
         return;
-    if (state.restorePending) {
-        restoreWorld();  // a reshape may have destroyed the back buffer
-        state.restorePending = false;
-        if (state.startUpShrinking)
-            catchUpAfterStartUpShrink();
-    }
     // k generations per frame are drawn once, after the last of them; a
     // frame between two timed steps draws like a stopped one.
     if (const int steps = takeFrameSteps(); steps > 0) {
@@ -59,7 +26,6 @@ static void updateWorld() {
     } else if (state.snapshotStale) {
         refreshSnapshot();
         state.snapshotStale = false;
-        state.startUpShrinking = false;
     }
 }
 
@@ -71,6 +37,8 @@ void onDisplay() {
         drawInfo();
     if (state.showHelp)
         drawHelp();
+    if (worldHeld())
+        drawHeldNotice(heldWorldLine().c_str());
     glFinish();
 }
 
@@ -99,44 +67,33 @@ static void matchProjectionToViewport(int width, int height) {
 }
 
 void onReshape(int width, int height) {
+    setUpWindowSize(width, height);
+    noteWindowResized();
+}
+
+void setUpWindowSize(int width, int height) {
     takeUpWindowSize();
     matchProjectionToViewport(width, height);
-    state.reshapeAwaited = false;  // whatever size the window system gave
     state.windowWidth = width;
     state.windowHeight = height;
     // Every reshape centres the world again and drops any panning.
     centreWorld();
-    if (state.firstReshape)
-        state.firstReshape = false;
-    else
-        state.restorePending = true;
 }
 
 // Until the reshape arrives nothing may step: the snapshot is the only copy
-// of the old world.
+// of the old world. The minimum size goes first, as a window manager holds
+// the window to it.
 void resizeWorld(int width, int height) {
     state.worldWidth = width;
     state.worldHeight = height;
     state.zoom = 1.0f;
+    renewMinimumWindowSize();
     glutReshapeWindow(width, height);
     clearWorld();
     if (state.windowWidth == width && state.windowHeight == height)
-        restoreInPlace();  // no reshape follows
+        requestRestore();  // no reshape follows
     else
-        awaitReshape();
-}
-
-void awaitReshape() {
-    state.reshapeAwaited = true;
-    state.reshapeAskedTime = elapsedMilliseconds();
-    // A stopped simulation draws no frames by itself: this one ends the
-    // wait if no reshape does.
-    glutTimerFunc(unsigned(reshapeWaitLimit), [](int) { glutPostRedisplay(); }, 0);
-}
-
-void restoreInPlace() {
-    centreWorld();
-    state.restorePending = true;
+        awaitWindowSize();
     glutPostRedisplay();
 }
 

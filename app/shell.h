@@ -42,7 +42,7 @@ void initWindow();
 
 // Right after the window was created: when the world exceeds `maxSide`,
 // the GL limits, clamps it (limitWorldSize) and asks the window to shrink
-// to it, marking startUpShrinking.
+// to it; the reshapes that follow restore the world.
 void shrinkToGlLimits(int maxSide);
 
 // initWindow's last part: an empty world, the view set up by a direct
@@ -51,20 +51,11 @@ void shrinkToGlLimits(int maxSide);
 void startWorld();
 
 // Gives the world a new size, as the "World size" menu does: zoom 1, the
-// window asked for the same size, the world emptied with generation 0. The
-// frame after the reshape draws the snapshot over the new world, stretched
-// or shrunk when their sizes differ.
+// window asked for the same size (and never to be smaller), the world
+// emptied with generation 0. The frame after the reshape draws the
+// snapshot over the new world, stretched or shrunk when their sizes
+// differ; a window that doesn't cover it holds it (app/worldstate.h).
 void resizeWorld(int width, int height);
-
-// After asking for a new window size: no step or snapshot refresh runs until
-// the reshape arrives, or for at most a second if the window system keeps
-// the size; then the next frame restores the world.
-void awaitReshape();
-
-// For a world size the window already has, where no reshape follows: the
-// next frame restores the world from the snapshot, centred, as a reshape's
-// frame would.
-void restoreInPlace();
 
 // Sets the offsets that centre the world in the window (integer halves),
 // dropping any panning.
@@ -73,4 +64,8 @@ void centreWorld();
 // GLUT callbacks of the frame.
 void onDisplay();
 void onReshape(int width, int height);
+
+// The reshape's view: projection, viewport, window size and a centred
+// world; the window's phase stays (startWorld's own call).
+void setUpWindowSize(int width, int height);
 void onIdle();

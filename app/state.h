@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/speed.h"
+#include "app/worldstate.h"
 #include "engine/rule.h"
 
 #include <GL/gl.h>
@@ -82,12 +83,9 @@ struct ProgramState {
     std::int64_t rateBaseTime = 0;        // milliseconds of elapsedMilliseconds() at the last rate reset
     bool snapshotStale = false;   // the world was changed outside a step
     WorldHolds worldHolds = WorldHolds::counted;  // the back buffer's generation
-    bool restorePending = false;  // the window was reshaped; redraw the world from the snapshot
-    bool firstReshape = true;     // the next reshape must not request a restore
-    bool startUpShrinking = false;  // start-up shrank the window to the GL limits; until it has that
-                                    // size, the step after a reshape's restore catches up
-    bool reshapeAwaited = false;  // a world size asked for a new window size; no step until it comes
-    std::int64_t reshapeAskedTime = 0;  // elapsedMilliseconds() when the world size asked
+    WindowPhase windowPhase = WindowPhase::opening;  // what the window leaves of the world (app/worldstate.h)
+    std::int64_t sizeAskedTime = 0;  // elapsedMilliseconds() when a world size asked for the window's size
+    bool runsAfterHold = false;   // the simulation ran when the world was held: it runs on once back
     int toolMode = 0;             // mouse tool: 0 Move, 1 Draw, 2 Erase, 3 Toggle cell
     int dragButtons = 0;          // gesture bits: 1 pan, 2 zoom, 1 and 2 rotate, 4 nothing
     int lastMouseX = 0;           // window pixels, y down: last pointer position seen

@@ -3,6 +3,8 @@
 #include "app/clock.h"
 #include "app/shell.h"
 #include "app/state.h"
+#include "app/windowhints.h"
+#include "app/worldstate.h"
 #include "engine/world.h"
 #include "patterns/pattern.h"
 #include "input/keyboard.h"
@@ -46,7 +48,7 @@ void shrinkToGlLimits(int maxSide) {
     if (!limitWorldSize(maxSide))
         return;
     glutReshapeWindow(state.windowWidth, state.windowHeight);
-    state.startUpShrinking = true;
+    noteStartUpShrink();
 }
 
 static void registerCallbacks() {
@@ -100,13 +102,10 @@ void initWindow() {
 
 void startWorld() {
     clearWorld();
-    onReshape(state.windowWidth, state.windowHeight);
-    // The reshape the window system sends when the window is first shown
-    // must not restore the world either, unless the window is still to
-    // shrink: which of its reshapes replace the back buffer is up to the
-    // window system, so each one restores the world, and the next step
-    // catches up.
-    state.firstReshape = !state.startUpShrinking;
+    // Sets up the view only: the window system's first reshape, when the
+    // window is shown, must not restore the world either.
+    setUpWindowSize(state.windowWidth, state.windowHeight);
+    renewMinimumWindowSize();
     putFirstContent();
     // Copies the first content into the snapshot: the view shows it as
     // generation 0 while the back buffer holds generation 1.

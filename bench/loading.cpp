@@ -59,7 +59,7 @@ void resizeWorldWindow(int width, int height) {
     state.worldWidth = width;
     state.worldHeight = height;
     resizeWindow(width, height);
-    state.restorePending = false;
+    state.windowPhase = WindowPhase::steady;
 }
 
 void countCell(void* context, int, int) {

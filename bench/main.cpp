@@ -146,7 +146,7 @@ void prepareWorld(int side, bool wrap) {
     state.zoom = 1.0f;
     state.wrapEdges = wrap;
     onReshape(side, side);  // the first reshape of a fresh state: no restore
-    state.restorePending = false;
+    state.windowPhase = WindowPhase::steady;
     clearWorld();
     std::srand(1);
     scatterCells(int(soupPointsPerCell * side * side));

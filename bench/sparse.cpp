@@ -71,7 +71,7 @@ void prepareSparseWorld(int side, const SparseKind& kind) {
     state.zoom = 1.0f;
     state.wrapEdges = kind.wrap;
     onReshape(side, side);  // the first reshape of a fresh state: no restore
-    state.restorePending = false;
+    state.windowPhase = WindowPhase::steady;
     clearWorld();
     refreshSnapshot();
     switch (kind.start) {

@@ -1,14 +1,15 @@
 // Reading back the cells the picture shows.
 #include "engine/world.h"
 #include "app/speed.h"
+#include "app/worldstate.h"
 
 // Whether the next frame takes the picture from the world: an edit made
 // since the last frame, while stopped or between the steps of a speed per
 // second, waits there for that frame's refresh of the snapshot. A restore
-// still to come draws the snapshot over it first.
+// still to come draws the snapshot over it first, and a held world keeps
+// the picture in the snapshot.
 static bool pictureWaitsInWorld() {
-    return state.snapshotStale && !steppingEveryFrame() && !state.restorePending &&
-           !state.reshapeAwaited;
+    return state.snapshotStale && !steppingEveryFrame() && !worldAwaitsRestore();
 }
 
 std::vector<unsigned char> readShownCells() {
@@ -24,7 +25,7 @@ std::vector<unsigned char> readShownCells() {
     // view draws it stretched. Once the restore has drawn it into the world
     // the same way, and as no step has run since, the world is the picture;
     // before that the world is cleared and holds nothing of it.
-    if (state.restorePending || state.reshapeAwaited)
+    if (worldAwaitsRestore())
         return {};
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, w, h, GL_ALPHA, GL_UNSIGNED_BYTE, cells.data());

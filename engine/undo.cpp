@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "app/speed.h"
 #include "app/state.h"
+#include "app/worldstate.h"
 #include "edit/history.h"
 #include "engine/world.h"
 
@@ -53,9 +54,9 @@ GenerationMark presentMark() {
 }
 
 // The picture can't be read while a world size waits for the restore of the
-// old world into the new one.
+// old world into the new one, nor written while the world is held.
 bool pictureReadable() {
-    return !state.restorePending && !state.reshapeAwaited;
+    return !worldAwaitsRestore();
 }
 
 std::vector<Cell> livePictureCells() {

@@ -1,6 +1,7 @@
 // Cell operations on the world region of the back buffer and the snapshot.
 #include "engine/world.h"
 #include "app/speed.h"
+#include "app/worldstate.h"
 
 #include <GL/glut.h>
 
@@ -129,6 +130,10 @@ void restoreWorld() {
     drawWorldQuad(0, 0);
     glDisable(GL_TEXTURE_2D);
     noteWorldRestored(snapshotFitsWorld());
+    // The world is the picture again; a world one step ahead of it is now
+    // one behind the counter, and the next step catches up.
+    if (state.worldHolds == WorldHolds::nextGeneration)
+        state.worldHolds = WorldHolds::shownGeneration;
 }
 
 bool snapshotFitsWorld() {
@@ -139,16 +144,22 @@ bool snapshotFitsWorld() {
     return width == state.worldWidth && height == state.worldHeight;
 }
 
+bool canEditWorld() {
+    return !worldHeld();
+}
+
 // A stale snapshot lacks an edit made while running, which waits in the
 // newest generation for the frame; bringing the snapshot back would lose it.
 // Between the steps of a speed per second the picture stands still as when
 // stopped, and edits work the same way.
-void prepareEdit() {
+bool prepareEdit() {
+    if (!canEditWorld())
+        return false;
     if (steppingEveryFrame() || state.snapshotStale ||
         state.worldHolds != WorldHolds::nextGeneration)
-        return;
+        return true;
     restoreWorld();
-    state.worldHolds = WorldHolds::shownGeneration;
+    return true;
 }
 
 void drawWorldQuad(int dx, int dy) {

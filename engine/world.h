@@ -51,15 +51,23 @@ void refreshSnapshot();
 
 // Draws the snapshot back over the world region of the back buffer, cell
 // for cell (nearest sampling), stretched or shrunk when the world's size
-// differs from the snapshot's.
+// differs from the snapshot's. A world that was one step ahead of the
+// picture then holds the generation on screen (WorldHolds::shownGeneration).
 void restoreWorld();
 
-// Call before an edit. While stopped after a step, brings the generation on
-// screen back from the snapshot into the back buffer, so that the edit
-// changes exactly what the user sees; the next step catches up. The same
-// between the steps of a speed per second. While running at a speed per
-// frame, edits act on the newest generation and this does nothing.
-void prepareEdit();
+// Whether an edit may write the world: not while it is held because the
+// window doesn't cover it (app/worldstate.h). Every command that changes
+// cells asks this, through prepareEdit or, for one that writes the world
+// anew (clear, load), directly.
+bool canEditWorld();
+
+// Call before an edit; false when the edit must not run (canEditWorld).
+// While stopped after a step, brings the generation on screen back from
+// the snapshot into the back buffer, so that the edit changes exactly what
+// the user sees; the next step catches up. The same between the steps of a
+// speed per second. While running at a speed per frame, edits act on the
+// newest generation and this only says yes.
+bool prepareEdit();
 
 // One world-sized textured quad shifted by (dx, dy) cells, dead or wrapped
 // at the edges as wrapEdges says.

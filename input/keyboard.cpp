@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "app/speed.h"
 #include "app/state.h"
+#include "app/worldstate.h"
 #include "engine/world.h"
 #include "patterns/pattern.h"
 #include "patterns/writer.h"
@@ -18,14 +19,21 @@
 // Space: stops a running simulation and computes one generation at once.
 // The next frame draws the snapshot this step took, the generation before
 // the new one.
+// A held world takes no step: the back buffer lacks what the window
+// doesn't cover.
 static void stepOnce() {
+    if (!canEditWorld())
+        return;
     stopRunning();
     stepGeneration();
 }
 
-// Runs at the chosen speed (app/speed.h).
+// Runs at the chosen speed (app/speed.h). While the world is held, says
+// whether it runs once the window covers it again.
 static void toggleRunning() {
-    if (state.running)
+    if (worldHeld())
+        state.runsAfterHold = !state.runsAfterHold;
+    else if (state.running)
         stopRunning();
     else
         startRunning();
@@ -35,6 +43,8 @@ static void toggleRunning() {
 // them in the next frame. The empty world counts as generation 0, the one
 // the overlay names, so the next step catches up as after an edit.
 static void clearCells() {
+    if (!canEditWorld())
+        return;
     clearWorld();
     state.generation = 1;
     state.worldHolds = WorldHolds::shownGeneration;
@@ -42,14 +52,15 @@ static void clearCells() {
 }
 
 static void scatterRandomCells() {
-    prepareEdit();
+    if (!prepareEdit())
+        return;
     scatterCells(10000);
     state.snapshotStale = true;
 }
 
 // Without a pattern file on the command line there is nothing to reload.
 static void reloadPattern() {
-    if (!state.patternNamed)
+    if (!state.patternNamed || !canEditWorld())
         return;
     clearWorld();
     state.snapshotStale = true;

@@ -110,18 +110,16 @@ bool extendStroke(Cell cell) {
     if (last == noCell && !insideWorld(cell))
         return false;
     setLastCell(cell);
-    if (cell == noCell)
+    if (cell == noCell || !prepareEdit())
         return false;
-    prepareEdit();
     const Cell from = last == noCell ? cell : last;
     drawStroke(from.x, from.y, cell.x, cell.y, state.toolMode == drawTool);
     return true;
 }
 
 bool toggleCell(Cell cell) {
-    if (!insideWorld(cell))
+    if (!insideWorld(cell) || !prepareEdit())
         return false;
-    prepareEdit();
     setCell(cell.x, cell.y, !readCell(cell.x, cell.y));
     setLastCell(cell);
     return true;

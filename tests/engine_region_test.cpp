@@ -283,8 +283,9 @@ TEST_F(Region, WorldThatDiesOutAndIsRedrawn) {
     }
 }
 
-// The reshape's restore puts the world one generation back; the region
-// must follow it, in both edge modes.
+// The reshape's restore brings the picture's generation back into the
+// world and the next step catches up; the region must follow both, in
+// both edge modes.
 TEST_F(Region, RestoredWorldStepsOnExactly) {
     for (bool wrap : {false, true}) {
         SCOPED_TRACE(wrap ? "wrap" : "die");
@@ -299,7 +300,7 @@ TEST_F(Region, RestoredWorldStepsOnExactly) {
         }
         restoreWorld();
         ASSERT_EQ(readWorld(), before);
-        expected = before;
+        // The catching-up step shows generation 50 and computes 51.
         ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 51, 150));
     }
 }

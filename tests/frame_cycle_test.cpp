@@ -26,10 +26,8 @@ TEST(StartUp, LeavesGenerationOneInTheWorldAndTheSeedInTheSnapshot) {
 TEST(StartUp, NeitherFirstReshapeRestoresTheWorld) {
     const StartUpRecord& record = startUpRecord();
     // initWindow's own reshape and the window system's first one.
-    EXPECT_TRUE(record.stateAfterInit.firstReshape);
-    EXPECT_FALSE(record.stateAfterInit.restorePending);
-    EXPECT_FALSE(record.stateAfterShowing.firstReshape);
-    EXPECT_FALSE(record.stateAfterShowing.restorePending);
+    EXPECT_EQ(record.stateAfterInit.windowPhase, WindowPhase::opening);
+    EXPECT_EQ(record.stateAfterShowing.windowPhase, WindowPhase::steady);
 }
 
 TEST_F(Frame, RunningFrameStepsOnceAndShowsTheGenerationBefore) {
@@ -74,17 +72,25 @@ TEST_F(Frame, ReshapeRestoresTheWorldFromTheSnapshotAndCentresIt) {
     state.offsetX = 17.0f;
     resizeWindow(600, 520);
     pumpEvents(50);
-    EXPECT_FALSE(state.restorePending);
+    EXPECT_EQ(state.windowPhase, WindowPhase::steady);
     EXPECT_FLOAT_EQ(state.offsetX, 300 - 128);
     EXPECT_FLOAT_EQ(state.offsetY, 260 - 128);
     EXPECT_FLOAT_EQ(state.zoom, 3.0f);
     EXPECT_FLOAT_EQ(state.rotation, 45.0f);
-    // One generation back, while the counter stays ahead.
+    // The world is the picture again, generation 0 as the overlay says,
+    // and the next step catches up: the picture moves on by one.
     EXPECT_EQ(readWorld(), start);
     EXPECT_EQ(state.generation, 1);
+    EXPECT_EQ(state.worldHolds, WorldHolds::shownGeneration);
+    stepGeneration();
+    EXPECT_EQ(state.generation, 2);
+    EXPECT_EQ(readSnapshot(), stepReference(start, 256, 256, false));
+    EXPECT_EQ(readWorld(), stepReference(readSnapshot(), 256, 256, false));
 }
 
-TEST_F(Frame, ReshapeWhileRunningFallsBackOneGeneration) {
+// The restore used to bring the picture's generation back while the
+// counter stayed one ahead of it for good.
+TEST_F(Frame, ReshapeWhileRunningKeepsTheCounterOnThePicture) {
     const Cells start = cellsFromText(256, 256, 60, 60, {".*.", "..*", "***"});
     writeWorld(start);
     state.running = true;
@@ -92,26 +98,26 @@ TEST_F(Frame, ReshapeWhileRunningFallsBackOneGeneration) {
     onDisplay();  // world: generation 2, snapshot: generation 1
     resizeWindow(520, 520);
     pumpEvents(50);
-    // Each frame since restored generation 1 and stepped on from there, so
-    // the world is one generation behind the counter.
-    const int frames = state.generation - 2;
-    EXPECT_GE(frames, 1);
-    Cells expected = stepReference(start, 256, 256, false);
-    for (int i = 0; i < frames; ++i)
-        expected = stepReference(expected, 256, 256, false);
-    EXPECT_EQ(readWorld(), expected);
+    onDisplay();
+    state.running = false;
+    ASSERT_GE(state.generation, 3);
+    // The picture is the generation the overlay names.
+    Cells shown = start;
+    for (std::int64_t g = 0; g < state.generation - 1; ++g)
+        shown = stepReference(shown, 256, 256, false);
+    EXPECT_EQ(readSnapshot(), shown);
+    EXPECT_EQ(readWorld(), stepReference(shown, 256, 256, false));
 }
 
 TEST_F(Frame, FirstReshapeOnlySetsUpTheView) {
-    state.firstReshape = true;
+    state.windowPhase = WindowPhase::opening;
     onReshape(400, 300);
-    EXPECT_FALSE(state.firstReshape);
-    EXPECT_FALSE(state.restorePending);
+    EXPECT_EQ(state.windowPhase, WindowPhase::steady);
     EXPECT_EQ(state.windowWidth, 400);
     EXPECT_FLOAT_EQ(state.offsetX, 200 - 128);
     EXPECT_FLOAT_EQ(state.offsetY, 150 - 128);
     onReshape(401, 301);  // odd sizes: integer halves
-    EXPECT_TRUE(state.restorePending);
+    EXPECT_EQ(state.windowPhase, WindowPhase::restoreDue);
     EXPECT_FLOAT_EQ(state.offsetX, 200 - 128);
     EXPECT_FLOAT_EQ(state.offsetY, 150 - 128);
     onReshape(512, 512);
@@ -141,12 +147,15 @@ TEST_F(Frame, WindowBeyondTheViewportLimitKeepsTheWorld) {
         stepGeneration();  // snapshot: start; back buffer: one generation on
         resizeWindow(c.width, c.height);
         pumpEvents(50);
-        EXPECT_FALSE(state.restorePending);
+        EXPECT_EQ(state.windowPhase, WindowPhase::steady);
         EXPECT_EQ(liveCells(readWorld(), 256), liveCells(start, 256))
             << c.width << " x " << c.height << ": the restore";
-        stepGeneration();
+        stepGeneration();  // catches up: the picture moves on by one
+        const Cells next = stepReference(start, 256, 256, false);
+        EXPECT_EQ(liveCells(readSnapshot(), 256), liveCells(next, 256))
+            << c.width << " x " << c.height << ": the step";
         EXPECT_EQ(liveCells(readWorld(), 256),
-                  liveCells(stepReference(start, 256, 256, false), 256))
+                  liveCells(stepReference(next, 256, 256, false), 256))
             << c.width << " x " << c.height << ": the step";
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
@@ -159,15 +168,14 @@ TEST_F(Frame, WindowBeyondTheViewportLimitKeepsTheWorld) {
 // seed twice. Here the limit is made 200 to take that path.
 TEST_F(Frame, StartUpShrinkToTheGlLimitsDoesntShowTheSeedTwice) {
     resetProgram(300, 300, 300, 300);
-    state.firstReshape = true;  // as in a program that has just started
+    state.windowPhase = WindowPhase::opening;  // as in a program that has just started
     ::testing::internal::CaptureStderr();
     shrinkToGlLimits(200);
     EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
     startWorld();
     resizeWindow(200, 200);
     pumpEvents(100);
-    EXPECT_FALSE(state.restorePending);
-    EXPECT_FALSE(state.startUpShrinking);
+    EXPECT_EQ(state.windowPhase, WindowPhase::steady);
     const Cells seed = cellsFromText(200, 200, 100, 100, {".**", "**.", ".*."});
     EXPECT_EQ(state.generation, 1);
     EXPECT_EQ(liveCells(readSnapshot(), 200), liveCells(seed, 200));

@@ -200,7 +200,7 @@ void expectState(const ProgramState& want, const ProgramState& got) {
     EXPECT_FIELD(generation);
     EXPECT_FIELD(rateBaseGeneration);
     EXPECT_FIELD(snapshotStale);
-    EXPECT_FIELD(restorePending);
+    EXPECT_FIELD(windowPhase);
     EXPECT_FIELD(toolMode);
     EXPECT_FIELD(dragButtons);
     EXPECT_FIELD(worldWidth);

@@ -59,9 +59,9 @@ void chooseWorldSize(int side) {
     ASSERT_EQ(state.windowWidth, side) << "no reshape to the new size arrived";
     ASSERT_EQ(state.windowHeight, side);
     pumpEvents(20);
-    if (state.restorePending)
+    if (state.windowPhase == WindowPhase::restoreDue)
         onDisplay();
-    EXPECT_FALSE(state.restorePending);
+    EXPECT_EQ(state.windowPhase, WindowPhase::steady);
 }
 
 // 2 x 2 blocks at even cells of a 256 x 256 world, in the order of
@@ -329,7 +329,7 @@ TEST_F(MenuChoice, WorldSizeOfTheWindowKeepsTheWorld) {
     state.offsetX = 17.0f;
     onWorldSizeMenu(512);
     pumpEvents(60);
-    EXPECT_FALSE(state.restorePending);
+    EXPECT_EQ(state.windowPhase, WindowPhase::steady);
     EXPECT_EQ(liveCells(readWorld(), 512), liveCells(start, 512));
     EXPECT_EQ(state.offsetX, 0.0f) << "centred, as after a reshape";
     const Picture picture = readPicture();

@@ -5,6 +5,8 @@
 #include <GL/glut.h>
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -13,11 +15,11 @@ constexpr int helpPadding = 6;    // pixels between the box's edge and the text
 
 }  // namespace
 
-// Drawn in window pixels with its own projection, into the buffer the view
-// left selected, the front one. The box is opaque, so the text reads the
+// Lines of text on an opaque box whose top-left corner is helpMargin from
+// the window's, in window pixels with its own projection, into the buffer
+// the view left selected, the front one. The box makes the text read the
 // same over any picture; a window too small for it cuts its lower lines.
-void drawHelp() {
-    static const std::vector<std::string> lines = helpLines();
+static void drawBoxedLines(const std::vector<std::string>& lines) {
     std::size_t longest = 0;
     for (const std::string& line : lines)
         longest = line.size() > longest ? line.size() : longest;
@@ -47,4 +49,39 @@ void drawHelp() {
         glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+}
+
+void drawHelp() {
+    static const std::vector<std::string> lines = helpLines();
+    drawBoxedLines(lines);
+}
+
+// Broken at spaces into lines of at most `columns` characters; a word
+// longer than that keeps a line of its own.
+static std::vector<std::string> wrapWords(const std::string& text, std::size_t columns) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > columns) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// A window too narrow for the line (as a held world's often is) gets it
+// in as many lines as it needs.
+void drawHeldNotice(const char* line) {
+    const int columns = (state.windowWidth - 2 * (helpMargin + helpPadding)) / glyphWidth;
+    drawBoxedLines(wrapWords(line, std::size_t(columns > 1 ? columns : 1)));
 }

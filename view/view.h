@@ -27,6 +27,12 @@ void drawInfo();
 // helpLines() on a dark box. Shown while showHelp is set.
 void drawHelp();
 
+// One line over a dark box at the window's top-left corner, as the help's,
+// broken at spaces where the window is narrower: why the world is held and
+// what to do (app/worldstate.h). Drawn over the help, which shows again
+// once the world is back.
+void drawHeldNotice(const char* line);
+
 // Baseline to baseline of the overlay's lines, in pixels: the font's height.
 constexpr int overlayLineHeight = 15;
 // GLUT_BITMAP_9_BY_15: every glyph's advance, and the pixels of a glyph

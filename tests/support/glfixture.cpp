@@ -55,7 +55,7 @@ void openTestWindow() {
     initWindow();
     record.stateAfterInit = state;
     // The reshape the window system sends once the window is shown.
-    if (!pumpUntil([] { return !state.firstReshape; }, 5000))
+    if (!pumpUntil([] { return state.windowPhase != WindowPhase::opening; }, 5000))
         std::fprintf(stderr, "test window: no reshape notification arrived\n");
     pumpEvents(100);
     record.stateAfterShowing = state;
