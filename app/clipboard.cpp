@@ -570,6 +570,7 @@ void closeClipboard() {
     link.display = nullptr;
     link.window = 0;
     link.owned = false;
+    link.transfers.clear();
 }
 
 void offerClipboardText(const std::string& text) {

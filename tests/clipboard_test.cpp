@@ -264,4 +264,17 @@ TEST_F(ClipboardTest, GivesUpARequestorThatStopsTakingPieces) {
     }
 }
 
+TEST_F(ClipboardTest, ALargeTextOnItsWayArrivesWholeAfterTesselLosesTheClipboard) {
+    const std::string large = largePattern(1 << 20);
+    offerClipboardText(large);
+    ClipClient slow = startClipClient({"get-stalled", "UTF8_STRING", "1"});
+    ASSERT_TRUE(waitForClipOutput(slow, "pieces\n", 5000, serveClipboard)) << slow.text;
+    ClipClient owner = startOwner({"put", "3o!"});
+    serveClipboard();
+    EXPECT_FALSE(ownsClipboard());
+    EXPECT_EQ(finishClipClient(slow, 5000, serveClipboard), 0);
+    EXPECT_EQ(slow.text, "pieces\nnext piece\n");
+    stopClipClient(owner);
+}
+
 }  // namespace
