@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "app/shell.h"
 #include "app/state.h"
+#include "engine/undo.h"
 
 #include <GL/glut.h>
 
@@ -47,13 +48,23 @@ static void startPacing() {
     setStepTimer(now);
 }
 
+// A run is one step of the undo history, from its start until it stops:
+// the world is kept at both ends, never in between, so the run's steps
+// read nothing back for it.
 void startRunning() {
+    if (!state.running) {
+        beginUndoStep();
+        coverWholeWorld();
+    }
     state.running = true;
     startPacing();
 }
 
 void stopRunning() {
+    const bool wasRunning = state.running;
     state.running = false;
+    if (wasRunning)
+        endUndoStep();
     state.stepDue = false;
     ++stepTimerToken;
     glutIdleFunc(nullptr);

@@ -35,6 +35,8 @@ const Speed& currentSpeed();
 
 // Sets `running` and starts the pacing of the current speed: the idle
 // callback, or the step timer whose first step comes one interval later.
+// A run opens a step of the undo history (engine/undo.h) that its stop
+// closes.
 void startRunning();
 
 // Clears `running`, removes the idle callback and makes every pending step

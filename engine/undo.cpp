@@ -350,6 +350,14 @@ bool redoStep() {
     return true;
 }
 
+bool canUndo() {
+    return history.done > 0;
+}
+
+bool canRedo() {
+    return history.done < history.records.size();
+}
+
 void forgetUndoHistory() {
     clearHistory(history);
     openStep = OpenStep{};

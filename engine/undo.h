@@ -48,6 +48,10 @@ bool undoStepOpen();
 bool undoStep();
 bool redoStep();
 
+// Whether the history holds a step to undo, or one to redo.
+bool canUndo();
+bool canRedo();
+
 // Empties the history and closes any open step without recording it.
 void forgetUndoHistory();
 

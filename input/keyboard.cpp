@@ -6,6 +6,7 @@
 #include "app/speed.h"
 #include "app/state.h"
 #include "app/worldstate.h"
+#include "engine/undo.h"
 #include "engine/world.h"
 #include "patterns/pattern.h"
 #include "patterns/writer.h"
@@ -16,16 +17,26 @@
 #include <cstdio>
 #include <cstdlib>
 
-// Space: stops a running simulation and computes one generation at once.
-// The next frame draws the snapshot this step took, the generation before
-// the new one.
+// Runs `change`, which may change any cell of the world, as one step of the
+// undo history.
+template <typename Change>
+static void recordWorldChange(Change change) {
+    beginUndoStep();
+    coverWholeWorld();
+    change();
+    endUndoStep();
+}
+
+// Space: stops a running simulation and computes one generation at once,
+// one step of the undo history of its own. The next frame draws the
+// snapshot this step took, the generation before the new one.
 // A held world takes no step: the back buffer lacks what the window
 // doesn't cover.
 static void stepOnce() {
     if (!canEditWorld())
         return;
     stopRunning();
-    stepGeneration();
+    recordWorldChange(stepGeneration);
 }
 
 // Runs at the chosen speed (app/speed.h). While the world is held, says
@@ -58,13 +69,30 @@ static void scatterRandomCells() {
     state.snapshotStale = true;
 }
 
+// Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; Shift leaves Ctrl+Z's code as
+// it is. Nothing to take back or do again gets one line.
+constexpr unsigned char ctrlY = 25;
+constexpr unsigned char ctrlZ = 26;
+
+static void undoOrRedo(unsigned char key) {
+    const bool redo = key == ctrlY || (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0;
+    if (redo ? redoStep() : undoStep())
+        return;
+    if (!undoStepOpen() && !(redo ? canRedo() : canUndo())) {
+        std::printf(redo ? "Nothing to redo\n" : "Nothing to undo\n");
+        std::fflush(stdout);
+    }
+}
+
 // Without a pattern file on the command line there is nothing to reload.
 static void reloadPattern() {
     if (!state.patternNamed || !canEditWorld())
         return;
-    clearWorld();
-    state.snapshotStale = true;
-    loadPattern(state.patternPath, state.worldWidth / 2, state.worldHeight / 2);
+    recordWorldChange([] {
+        clearWorld();
+        state.snapshotStale = true;
+        loadPattern(state.patternPath, state.worldWidth / 2, state.worldHeight / 2);
+    });
 }
 
 static void zoomOut() {
@@ -119,9 +147,10 @@ static bool runWorldCommand(unsigned char key) {
     switch (key) {
     case ' ': stepOnce(); return true;
     case 'g': toggleRunning(); return true;
-    case 'c': clearCells(); return true;
-    case 'z': scatterRandomCells(); return true;
+    case 'c': recordWorldChange(clearCells); return true;
+    case 'z': recordWorldChange(scatterRandomCells); return true;
     case 'l': reloadPattern(); return true;
+    case ctrlZ: case ctrlY: undoOrRedo(key); return true;
     case 's': saveWorld(""); return true;  // into the current directory
     case '.': case '>': changeSpeed(+1); return true;
     case ',': case '<': changeSpeed(-1); return true;

@@ -13,6 +13,8 @@ const std::vector<KeyHelp> keyTable = {
     {"c", KeyChoice::alternatives, "Clear the world"},
     {"z", KeyChoice::alternatives, "Add 10,000 random cells (the same every run)"},
     {"l", KeyChoice::alternatives, "Clear and load the pattern file again"},
+    {"Ctrl+Z", KeyChoice::alternatives, "Undo the last change of cells, or run"},
+    {"Ctrl+Y", KeyChoice::alternatives, "Redo what Ctrl+Z undid (also Ctrl+Shift+Z)"},
     {"s", KeyChoice::alternatives, "Save the cells on screen as an RLE file"},
     {"m d e t", KeyChoice::respectively, "Mouse tool: Move, Draw, Erase, Toggle cell"},
     {"+ =", KeyChoice::alternatives, "Zoom in by one pixel per cell"},

@@ -14,7 +14,7 @@ enum class KeyChoice {
 };
 
 struct KeyHelp {
-    const char* keys;  // names separated by single spaces: a character, "Esc" or "Space"
+    const char* keys;  // names separated by single spaces: a character, "Esc", "Space" or "Ctrl+Z"
     KeyChoice choice;
     const char* text;  // what the keys do; short enough for the help overlay
 };

@@ -2,6 +2,7 @@
 #include "input/menus.h"
 #include "app/shell.h"
 #include "app/state.h"
+#include "engine/undo.h"
 #include "engine/world.h"
 #include "input/keyboard.h"
 
@@ -74,9 +75,13 @@ void onEdgeMenu(int value) {
 }
 
 // The window variables follow when the reshape arrives; that reshape's
-// restore draws the old snapshot stretched over the new world.
+// restore draws the old snapshot stretched over the new world. One step of
+// the undo history, which keeps the world before.
 void onWorldSizeMenu(int side) {
+    beginUndoStep();
+    coverWholeWorld();
     resizeWorld(side, side);
+    endUndoStep();
 }
 
 void onRuleMenu(int value) {

@@ -1,6 +1,7 @@
 // Mouse gestures and the drawing tools.
 #include "input/mouse.h"
 #include "app/state.h"
+#include "engine/undo.h"
 #include "engine/world.h"
 #include "view/view.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -113,6 +115,8 @@ bool extendStroke(Cell cell) {
     if (cell == noCell || !prepareEdit())
         return false;
     const Cell from = last == noCell ? cell : last;
+    coverCells({std::min(from.x, cell.x), std::min(from.y, cell.y), std::abs(cell.x - from.x) + 1,
+                std::abs(cell.y - from.y) + 1});
     drawStroke(from.x, from.y, cell.x, cell.y, state.toolMode == drawTool);
     return true;
 }
@@ -120,9 +124,28 @@ bool extendStroke(Cell cell) {
 bool toggleCell(Cell cell) {
     if (!insideWorld(cell) || !prepareEdit())
         return false;
+    coverCells({cell.x, cell.y, 1, 1});
     setCell(cell.x, cell.y, !readCell(cell.x, cell.y));
     setLastCell(cell);
     return true;
+}
+
+// The undo step of a drawing gesture, from its first press to the release
+// that ends the gesture; a press joining a held gesture adds to its step.
+bool strokeStepOpen = false;
+
+void beginStrokeStep() {
+    if (strokeStepOpen)
+        return;
+    beginUndoStep();
+    strokeStepOpen = true;
+}
+
+void endStrokeStep() {
+    if (!strokeStepOpen)
+        return;
+    strokeStepOpen = false;
+    endUndoStep();
 }
 
 }  // namespace
@@ -144,10 +167,12 @@ void onMouse(int button, int buttonState, int x, int y) {
             startTool(x, y);
     } else {
         state.dragButtons = 0;  // the first release ends the whole gesture
+        endStrokeStep();
     }
 }
 
 void startTool(int x, int y) {
+    beginStrokeStep();
     const Cell cell = windowToCell(x, y);
     setLastCell(insideWorld(cell) ? cell : noCell);
     applyTool(x, y);

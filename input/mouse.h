@@ -10,7 +10,9 @@ void onMouse(int button, int buttonState, int x, int y);
 
 // A press with a drawing tool at pointer position (x, y), y down: the cell
 // under the pointer becomes the last cell, or there is none when the
-// pointer is beside the world or over no cell; then the tool applies.
+// pointer is beside the world or over no cell; then the tool applies. What
+// the tool writes until the release that ends the gesture is one step of
+// the undo history.
 void startTool(int x, int y);
 
 // GLUT active-motion callback: in Move mode pans, zooms or rotates the view

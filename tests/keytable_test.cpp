@@ -53,7 +53,8 @@ TEST(KeyTable, HelpLinesFitTheOverlayAndNameEveryKeyOnce) {
     EXPECT_EQ(lines[0], "Keys (h or ? hides this help)");
     EXPECT_EQ(lines[1], "Esc      Quit at once");
     EXPECT_EQ(lines[4], ". or >   Faster: one rung up the speed ladder");
-    EXPECT_EQ(lines[10], "m d e t  Mouse tool: Move, Draw, Erase, Toggle cell");
+    EXPECT_EQ(lines[9], "Ctrl+Z   Undo the last change of cells, or run");
+    EXPECT_EQ(lines[12], "m d e t  Mouse tool: Move, Draw, Erase, Toggle cell");
     for (const std::string& line : lines)
         EXPECT_LE(line.size(), size_t(helpLineLength)) << line;
     std::set<std::string> seen;
