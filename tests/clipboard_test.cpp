@@ -224,8 +224,9 @@ TEST_F(ClipboardTest, AFetchThatGetsNoTextSaysWhyAndKeepsTesselsCopy) {
         {{"put-stalled"}, "The clipboard's owner stopped sending its text"},
     };
     offerClipboardText("3o!\n");
-    closeClipboard();  // gives the selection up, keeps the copy
-    ASSERT_TRUE(openClipboard());
+    // Another client takes the clipboard and goes, and with it the selection.
+    ClipClient taker = startOwner({"put", "o!"});
+    stopClipClient(taker);
     for (const FailedFetchCase& failed : cases) {
         ClipClient owner;
         if (!failed.owner.empty())
