@@ -413,14 +413,14 @@ struct Fetch {
     std::string problem;         // why no text came, for clipboardFetchProblem
 };
 
-const char* silentOwner = "The clipboard's owner didn't answer in time";
+const char* silentOwner = "the clipboard's owner didn't answer in time";
 
 // False, with the problem noted, for a text past fetchLimit; an incomplete
 // read is one.
 bool fits(size_t bytes, bool complete, Fetch& fetch) {
     if (complete && bytes <= size_t(fetchLimit))
         return true;
-    fetch.problem = "The clipboard's text is larger than the " +
+    fetch.problem = "the clipboard's text is larger than the " +
                     std::to_string(fetchLimit >> 20) + " MB Tessel pastes";
     return false;
 }
@@ -447,7 +447,7 @@ Answer receivePieces(Fetch& fetch, std::string* fetched) {
         XEvent event;
         const auto pieceDeadline = Clock::now() + std::chrono::milliseconds(clipboardTimeout);
         if (!awaitEvent(&event, isNewPiece, std::min(fetch.end, pieceDeadline))) {
-            fetch.problem = "The clipboard's owner stopped sending its text";
+            fetch.problem = "the clipboard's owner stopped sending its text";
             return Answer::failed;
         }
         const PropertyValue piece = readProperty(link.window, link.fetchProperty, fetchLimit, true);
@@ -519,7 +519,7 @@ std::optional<std::string> fetchFromOwner() {
             return std::nullopt;
         }
     }
-    link.fetchProblem = "The clipboard holds no text";
+    link.fetchProblem = "the clipboard holds no text";
     return std::nullopt;
 }
 
@@ -589,7 +589,7 @@ void offerClipboardText(const std::string& text) {
 std::optional<std::string> fetchClipboardText() {
     link.fetchProblem.clear();
     if (!link.display) {
-        link.fetchProblem = "There is no connection to the X server for the clipboard";
+        link.fetchProblem = "there is no connection to the X server for the clipboard";
         return std::nullopt;
     }
     ErrorScope scope;
@@ -597,7 +597,7 @@ std::optional<std::string> fetchClipboardText() {
     if (link.owned)
         return link.offered;
     if (XGetSelectionOwner(link.display, link.clipboard) == None) {
-        link.fetchProblem = "The clipboard is empty";
+        link.fetchProblem = "the clipboard is empty";
         return std::nullopt;
     }
     return fetchFromOwner();

@@ -39,9 +39,9 @@ void offerClipboardText(const std::string& text);
 // more than Tessel pastes; clipboardFetchProblem says which.
 std::optional<std::string> fetchClipboardText();
 
-// Why the last fetchClipboardText gave no text, as one sentence without its
-// full stop, such as "The clipboard holds no text"; empty after a fetch
-// that gave text.
+// Why the last fetchClipboardText gave no text, as a clause to go into the
+// paste's message, such as "the clipboard holds no text"; empty after a
+// fetch that gave text.
 const std::string& clipboardFetchProblem();
 
 // The text Tessel offered last, whether or not it still owns the

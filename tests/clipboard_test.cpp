@@ -142,7 +142,7 @@ TEST_F(ClipboardTest, AnOwnerThatNeverAnswersCostsOnlyTheTimeout) {
     ClipClient mute = startOwner({"mute", "20"});
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(fetchClipboardText(), std::nullopt);
-    EXPECT_EQ(clipboardFetchProblem(), "The clipboard's owner didn't answer in time");
+    EXPECT_EQ(clipboardFetchProblem(), "the clipboard's owner didn't answer in time");
     // Far above the timeout: only a fetch that waits for good fails this.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     stopClipClient(mute);
@@ -218,10 +218,10 @@ struct FailedFetchCase {
 
 TEST_F(ClipboardTest, AFetchThatGetsNoTextSaysWhyAndKeepsTesselsCopy) {
     const FailedFetchCase cases[] = {
-        {{}, "The clipboard is empty"},
-        {{"put-image", "\x89PNG\r\n"}, "The clipboard holds no text"},
-        {{"put-huge"}, "The clipboard's text is larger than the 64 MB Tessel pastes"},
-        {{"put-stalled"}, "The clipboard's owner stopped sending its text"},
+        {{}, "the clipboard is empty"},
+        {{"put-image", "\x89PNG\r\n"}, "the clipboard holds no text"},
+        {{"put-huge"}, "the clipboard's text is larger than the 64 MB Tessel pastes"},
+        {{"put-stalled"}, "the clipboard's owner stopped sending its text"},
     };
     offerClipboardText("3o!\n");
     // Another client takes the clipboard and goes, and with it the selection.
