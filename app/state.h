@@ -5,32 +5,16 @@
 // downward. Cell (x, y) of the world is back-buffer pixel (x, y).
 #pragma once
 
+#include "app/cell.h"
 #include "app/speed.h"
 #include "app/worldstate.h"
+#include "edit/editstate.h"
 #include "engine/rule.h"
 
 #include <GL/gl.h>
 
-#include <climits>
 #include <cstdint>
 #include <string>
-
-// A cell position or offset in cells, origin at the lower-left corner.
-struct Cell {
-    int x;
-    int y;
-};
-
-constexpr bool operator==(Cell a, Cell b) {
-    return a.x == b.x && a.y == b.y;
-}
-constexpr bool operator!=(Cell a, Cell b) {
-    return !(a == b);
-}
-
-// Stands for "no cell": lies outside every world and is never the cell of a
-// real position.
-constexpr Cell noCell = {INT_MIN, INT_MIN};
 
 // A point in floating-point units (world units or window pixels).
 struct Point {

@@ -117,3 +117,11 @@ std::string encodeRle(const WorldRecord& world) {
     text += empty ? std::string("!\n") : encodeBody(world, bounds);
     return text;
 }
+
+std::string encodeRlePattern(const WorldRecord& world) {
+    WorldRecord bare = world;
+    bare.wrapEdges = false;
+    const Bounds bounds = findBounds(bare);
+    const bool empty = bounds.right < bounds.left;
+    return header(bare, bounds, empty) + (empty ? std::string("!\n") : encodeBody(bare, bounds));
+}

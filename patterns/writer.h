@@ -30,6 +30,11 @@ struct WorldRecord {
 // written. No live cells give "x = 0, y = 0" and an empty body.
 std::string encodeRle(const WorldRecord& world);
 
+// The live cells alone as RLE text, for the clipboard: the header with the
+// size of their bounding box and the rule (no "#" lines, no torus size),
+// then the runs as encodeRle writes them.
+std::string encodeRlePattern(const WorldRecord& world);
+
 // What writeNewFile did.
 struct NewFile {
     bool written = false;

@@ -1,0 +1,39 @@
+#include "edit/selection.h"
+
+#include <algorithm>
+
+CellBox boxBetween(Cell a, Cell b) {
+    const long long left = std::min(a.x, b.x);
+    const long long bottom = std::min(a.y, b.y);
+    const long long width = (long long)std::max(a.x, b.x) - left + 1;
+    const long long height = (long long)std::max(a.y, b.y) - bottom + 1;
+    // Corners at the far ends of int would span more than an int holds.
+    return {int(left), int(bottom), int(std::min<long long>(width, INT_MAX)),
+            int(std::min<long long>(height, INT_MAX))};
+}
+
+bool isEmptyBox(const CellBox& box) {
+    return box.width <= 0 || box.height <= 0;
+}
+
+CellBox clippedBox(const CellBox& box, int width, int height) {
+    const long long left = std::max<long long>(box.x, 0);
+    const long long bottom = std::max<long long>(box.y, 0);
+    const long long right = std::min<long long>((long long)box.x + box.width, width);
+    const long long top = std::min<long long>((long long)box.y + box.height, height);
+    if (left >= right || bottom >= top)
+        return {0, 0, 0, 0};
+    return {int(left), int(bottom), int(right - left), int(top - bottom)};
+}
+
+// Division truncates toward zero, so the shifts of the two ways cancel.
+CellBox turnedBox(const CellBox& box) {
+    const int shiftX = (box.width - box.height) / 2;
+    const int shiftY = (box.height - box.width) / 2;
+    return {box.x + shiftX, box.y + shiftY, box.height, box.width};
+}
+
+bool boxHolds(const CellBox& box, Cell cell) {
+    return (long long)cell.x >= box.x && (long long)cell.x < (long long)box.x + box.width &&
+           (long long)cell.y >= box.y && (long long)cell.y < (long long)box.y + box.height;
+}
