@@ -34,6 +34,16 @@ enum class WorldHolds {
                       // the next step computes one generation more to catch up
 };
 
+// What the left button does in the window (the middle button and the
+// wheel keep their view gestures in every tool).
+enum class ToolMode {
+    move,    // pans, zooms and turns the view
+    draw,    // strokes of live cells
+    erase,   // strokes of dead cells
+    toggle,  // flips the cell under a press
+    select,  // drags out the selected box of cells
+};
+
 // Every variable lives for the whole run. The start values here are the
 // program's start values; `state = ProgramState{}` restores all of them.
 struct ProgramState {
@@ -70,12 +80,15 @@ struct ProgramState {
     WindowPhase windowPhase = WindowPhase::opening;  // what the window leaves of the world (app/worldstate.h)
     std::int64_t sizeAskedTime = 0;  // elapsedMilliseconds() when a world size asked for the window's size
     bool runsAfterHold = false;   // the simulation ran when the world was held: it runs on once back
-    int toolMode = 0;             // mouse tool: 0 Move, 1 Draw, 2 Erase, 3 Toggle cell
+    ToolMode toolMode = ToolMode::move;  // mouse tool
     int dragButtons = 0;          // gesture bits: 1 pan, 2 zoom, 1 and 2 rotate, 4 nothing
     int lastMouseX = 0;           // window pixels, y down: last pointer position seen
     int lastMouseY = 0;
     int lastCellX = 0;            // cells: last cell reached by the drawing tools,
     int lastCellY = 0;            // noCell's coordinates while there is none
+    int pointerX = 0;             // window pixels, y down: the pointer as last seen,
+    int pointerY = 0;             // buttons held or not, for the floating paste
+    EditState edit;               // selection, floating paste and Tessel's own copy
     GLdouble perspectiveModelview[16] = {};   // the matrices and viewport the last
     GLdouble perspectiveProjection[16] = {};  // perspective frame drew with, for
     GLint perspectiveViewport[4] = {};        // picking on the tilted plane

@@ -7,6 +7,7 @@
 #include "app/worldstate.h"
 #include "engine/world.h"
 #include "patterns/pattern.h"
+#include "input/edit.h"
 #include "input/keyboard.h"
 #include "input/menus.h"
 #include "input/mouse.h"
@@ -57,6 +58,7 @@ static void registerCallbacks() {
     glutReshapeFunc(onReshape);
     glutMouseFunc(onMouse);
     glutMotionFunc(onMotion);
+    glutPassiveMotionFunc(onPassiveMotion);
 }
 
 // Answers other clients' clipboard requests between GLUT's own events.

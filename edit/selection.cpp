@@ -1,6 +1,7 @@
 #include "edit/selection.h"
 
 #include <algorithm>
+#include <cstddef>
 
 CellBox boxBetween(Cell a, Cell b) {
     const long long left = std::min(a.x, b.x);
@@ -36,4 +37,21 @@ CellBox turnedBox(const CellBox& box) {
 bool boxHolds(const CellBox& box, Cell cell) {
     return (long long)cell.x >= box.x && (long long)cell.x < (long long)box.x + box.width &&
            (long long)cell.y >= box.y && (long long)cell.y < (long long)box.y + box.height;
+}
+
+CellBox liveCellsBox(const unsigned char* cells, int width, int height) {
+    int left = width, right = -1, bottom = height, top = -1;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = cells + std::size_t(y) * width;
+        for (int x = 0; x < width; ++x)
+            if (row[x]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = y;
+            }
+    }
+    if (right < 0)
+        return {0, 0, 0, 0};
+    return {left, bottom, right - left + 1, top - bottom + 1};
 }

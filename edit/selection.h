@@ -21,3 +21,7 @@ CellBox turnedBox(const CellBox& box);
 
 // Whether `cell` lies in `box`.
 bool boxHolds(const CellBox& box, Cell cell);
+
+// The bounding box of the live cells of `cells` (one byte each, non-zero
+// alive, rows from the bottom, width x height); empty without any.
+CellBox liveCellsBox(const unsigned char* cells, int width, int height);

@@ -8,6 +8,7 @@
 #include "app/worldstate.h"
 #include "engine/undo.h"
 #include "engine/world.h"
+#include "input/edit.h"
 #include "patterns/pattern.h"
 #include "patterns/writer.h"
 #include "view/view.h"
@@ -161,10 +162,11 @@ static bool runWorldCommand(unsigned char key) {
 // Commands that change the view or the mouse tool; other keys do nothing.
 static void runViewCommand(unsigned char key) {
     switch (key) {
-    case 'm': state.toolMode = 0; break;
-    case 'd': state.toolMode = 1; break;
-    case 'e': state.toolMode = 2; break;
-    case 't': state.toolMode = 3; break;
+    case 'm': state.toolMode = ToolMode::move; break;
+    case 'd': state.toolMode = ToolMode::draw; break;
+    case 'e': state.toolMode = ToolMode::erase; break;
+    case 't': state.toolMode = ToolMode::toggle; break;
+    case 'b': state.toolMode = ToolMode::select; break;
     case '+': case '=': state.zoom += 1.0f; break;
     case '-': zoomOut(); break;
     case '/': case '[': state.rotation += 45.0f; break;
@@ -190,7 +192,7 @@ constexpr unsigned char escapeKey = 27;
 void onKey(unsigned char key, int, int) {
     if (key == escapeKey)
         std::exit(0);  // Quit: at once, without another frame
-    if (!runWorldCommand(key))
+    if (!runEditCommand(key) && !runWorldCommand(key))
         runViewCommand(key);
     glutPostRedisplay();
 }

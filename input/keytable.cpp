@@ -13,10 +13,9 @@ const std::vector<KeyHelp> keyTable = {
     {"c", KeyChoice::alternatives, "Clear the world"},
     {"z", KeyChoice::alternatives, "Add 10,000 random cells (the same every run)"},
     {"l", KeyChoice::alternatives, "Clear and load the pattern file again"},
-    {"Ctrl+Z", KeyChoice::alternatives, "Undo the last change of cells, or run"},
-    {"Ctrl+Y", KeyChoice::alternatives, "Redo what Ctrl+Z undid (also Ctrl+Shift+Z)"},
+    {"Ctrl+Z Ctrl+Y", KeyChoice::respectively, "Undo, redo; Ctrl+Shift+Z redoes too"},
     {"s", KeyChoice::alternatives, "Save the cells on screen as an RLE file"},
-    {"m d e t", KeyChoice::respectively, "Mouse tool: Move, Draw, Erase, Toggle cell"},
+    {"m d e t b", KeyChoice::respectively, "Tool: Move, Draw, Erase, Toggle cell, Select"},
     {"+ =", KeyChoice::alternatives, "Zoom in by one pixel per cell"},
     {"-", KeyChoice::alternatives, "Zoom out by one pixel per cell, down to 1"},
     {"/ [", KeyChoice::alternatives, "Turn 45 degrees counter-clockwise"},
@@ -30,10 +29,30 @@ const std::vector<KeyHelp> keyTable = {
     {"x", KeyChoice::alternatives, "Zoom 1 at the window's corner, switch view"},
     {"r", KeyChoice::alternatives, "Reset the view: zoom 1, no turn, centred"},
     {"u", KeyChoice::alternatives, "Print the view parameters on the console"},
+    {"Ctrl+A", KeyChoice::alternatives, "Select the box around every live cell",
+     KeyShown::readmeOnly},
+    {"Ctrl+C", KeyChoice::alternatives, "Copy the selection, onto the clipboard too",
+     KeyShown::readmeOnly},
+    {"Ctrl+X", KeyChoice::alternatives, "Cut: copy the selection, then clear it",
+     KeyShown::readmeOnly},
+    {"Ctrl+V", KeyChoice::alternatives, "Paste at the pointer; a left click lays it down",
+     KeyShown::readmeOnly},
+    {"Del Backspace", KeyChoice::alternatives, "Clear the selection, or drop the paste",
+     KeyShown::readmeOnly},
+    {"Ctrl+R", KeyChoice::alternatives, "Turn the selection or the paste clockwise",
+     KeyShown::readmeOnly},
+    {"Ctrl+L", KeyChoice::alternatives, "Turn the selection or the paste anticlockwise",
+     KeyShown::readmeOnly},
+    {"Ctrl+F", KeyChoice::alternatives, "Flip the selection or the paste left-right",
+     KeyShown::readmeOnly},
+    {"Ctrl+U", KeyChoice::alternatives, "Flip the selection or the paste top-bottom",
+     KeyShown::readmeOnly},
 };
 
+const char* const editingKeysHelp = "Edit keys: Ctrl+A C X V R L F U, Del (Edit menu)";
+
 const std::vector<GestureHelp> gestureTable = {
-    {"Left drag", "Pan; paint cells in Draw and Erase"},
+    {"Left drag", "Pan; paint (Draw, Erase); a box (Select)"},
     {"Middle drag", "Zoom (also Shift and left)"},
     {"Ctrl drag", "Turn (also left and middle)"},
     {"Left click", "Flip a cell in Toggle cell"},
@@ -63,8 +82,9 @@ std::string joinKeys(const KeyHelp& row, bool markdown) {
     for (const std::string& name : keyNames(row)) {
         if (!joined.empty())
             joined += separator;
-        // Characters are code; named keys are words.
-        joined += markdown && name.size() == 1 ? "`" + name + "`" : name;
+        // Characters and key chords are code; named keys are words.
+        const bool code = name.size() == 1 || name.rfind("Ctrl+", 0) == 0;
+        joined += markdown && code ? "`" + name + "`" : name;
     }
     return joined;
 }
@@ -80,8 +100,10 @@ std::string padded(std::string text, std::size_t width) {
 std::vector<std::string> helpLines() {
     std::vector<std::string> lines = {"Keys (h or ? hides this help)"};
     for (const KeyHelp& row : keyTable)
-        lines.push_back(padded(joinKeys(row, false), 9) + row.text);
-    lines.push_back("Mouse (tool keys m, d, e, t)");
+        if (row.shown == KeyShown::everywhere)
+            lines.push_back(padded(joinKeys(row, false) + " ", 9) + row.text);
+    lines.push_back(editingKeysHelp);
+    lines.push_back("Mouse (tool keys m, d, e, t, b)");
     for (const GestureHelp& row : gestureTable)
         lines.push_back(padded(row.gesture, 14) + row.text);
     return lines;

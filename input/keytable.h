@@ -13,10 +13,19 @@ enum class KeyChoice {
     respectively,  // one command per key, in the order the text names them
 };
 
+// Where a row shows: the README lists every row; the help overlay, which
+// must fit the default window, shows the editing keys as one summary line.
+enum class KeyShown {
+    everywhere,
+    readmeOnly,
+};
+
 struct KeyHelp {
-    const char* keys;  // names separated by single spaces: a character, "Esc", "Space" or "Ctrl+Z"
+    const char* keys;  // names separated by single spaces: a character, "Esc",
+                       // "Space", "Del", "Backspace" or "Ctrl+" and a letter
     KeyChoice choice;
     const char* text;  // what the keys do; short enough for the help overlay
+    KeyShown shown = KeyShown::everywhere;
 };
 
 struct GestureHelp {
@@ -31,8 +40,12 @@ extern const std::vector<KeyHelp> keyTable;
 constexpr int helpLineLength = 54;
 extern const std::vector<GestureHelp> gestureTable;
 
-// The help overlay's lines, top to bottom: a title, one line per key row,
-// then the mouse gestures.
+// The help overlay's line for the rows it leaves to the README and the
+// Edit menu.
+extern const char* const editingKeysHelp;
+
+// The help overlay's lines, top to bottom: a title, one line per key row
+// it shows, the summary of the editing keys, then the mouse gestures.
 std::vector<std::string> helpLines();
 
 // The Markdown table of keyTable for the README, header row included.

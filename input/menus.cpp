@@ -4,9 +4,15 @@
 #include "app/state.h"
 #include "engine/undo.h"
 #include "engine/world.h"
+#include "input/edit.h"
 #include "input/keyboard.h"
 
 #include <GL/glut.h>
+
+// The Mode menu's values are the tools in their order: Move 0 ... Select 4.
+static int menuValue(ToolMode tool) {
+    return int(tool);
+}
 
 // One entry per named rule, its position in namedRules as the value.
 static std::vector<MenuItem> ruleMenuItems() {
@@ -18,13 +24,27 @@ static std::vector<MenuItem> ruleMenuItems() {
 
 const Menu menuTable[menuCount] = {
     {onModeMenu,
-     {{"Move (m)", 0}, {"Draw (d)", 1}, {"Erase (e)", 2}, {"Toggle cell (t)", 3}}},
+     {{"Move (m)", menuValue(ToolMode::move)},
+      {"Draw (d)", menuValue(ToolMode::draw)},
+      {"Erase (e)", menuValue(ToolMode::erase)},
+      {"Toggle cell (t)", menuValue(ToolMode::toggle)},
+      {"Select (b)", menuValue(ToolMode::select)}}},
     {onEdgeMenu, {{"Die", 0}, {"Wrap around", 1}}},
     {onWorldSizeMenu,
      {{"128 x 128", 128}, {"256 x 256", 256}, {"512 x 512", 512}, {"1024 x 1024", 1024}}},
     {onViewMenu, {{"Orthographic", 0}, {"Perspective", 1}}},
     {onCellDisplayMenu, {{"Square", GL_NEAREST}, {"Blobby", GL_LINEAR}}},
     {onRuleMenu, ruleMenuItems()},
+    {onMainMenu,
+     {{"Select all (ctrl+a)", selectAllKey},
+      {"Copy (ctrl+c)", copyKey},
+      {"Cut (ctrl+x)", cutKey},
+      {"Paste (ctrl+v)", pasteKey},
+      {"Clear selection (del)", deleteKey},
+      {"Turn clockwise (ctrl+r)", turnClockwiseKey},
+      {"Turn anticlockwise (ctrl+l)", turnAnticlockwiseKey},
+      {"Flip left-right (ctrl+f)", flipLeftRightKey},
+      {"Flip top-bottom (ctrl+u)", flipTopBottomKey}}},
     {onMainMenu,
      {{"Go (g)", 'g'},
       {"Step (space)", ' '},
@@ -40,6 +60,7 @@ const Menu menuTable[menuCount] = {
       {"Clear (c)", 'c'},
       {"Reload (l)", 'l'},
       {"Rule", ruleMenu, true},
+      {"Edit", editMenu, true},
       {"Save (s)", 's'},
       {"Quit (esc)", 27}}},
 };
@@ -65,7 +86,8 @@ void onMainMenu(int value) {
 
 // The tool is read by the next gesture; the picture doesn't change.
 void onModeMenu(int value) {
-    state.toolMode = value;
+    if (value >= menuValue(ToolMode::move) && value <= menuValue(ToolMode::select))
+        state.toolMode = ToolMode(value);
 }
 
 // The edge mode and the rule rule the next step: while stopped, that is the

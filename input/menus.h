@@ -1,6 +1,6 @@
 // The pop-up menu on the right button: a main menu with the most used
 // keyboard commands and submenus for the tool, the world size, the edge
-// mode, the view mode, the cell display and the rule.
+// mode, the view mode, the cell display, the rule and the editing commands.
 #pragma once
 
 #include <vector>
@@ -27,6 +27,7 @@ enum MenuIndex {
     viewMenu,
     cellDisplayMenu,
     ruleMenu,
+    editMenu,
     mainMenu,
     menuCount
 };
@@ -37,9 +38,9 @@ extern const Menu menuTable[menuCount];
 // button. Needs the window to exist.
 void buildMenus();
 
-// Main menu: the value is a key code for onKey.
+// Main menu and Edit menu: the value is a key code for onKey.
 void onMainMenu(int value);
-// Mouse tool: 0 Move, 1 Draw, 2 Erase, 3 Toggle cell.
+// Mouse tool: 0 Move, 1 Draw, 2 Erase, 3 Toggle cell, 4 Select.
 void onModeMenu(int value);
 // 0 "Die", 1 "Wrap around".
 void onEdgeMenu(int value);

@@ -3,6 +3,7 @@
 #include "app/state.h"
 #include "engine/undo.h"
 #include "engine/world.h"
+#include "input/edit.h"
 #include "view/view.h"
 
 #include <GL/glut.h>
@@ -13,11 +14,7 @@
 
 namespace {
 
-constexpr int moveTool = 0;
-constexpr int drawTool = 1;
-constexpr int eraseTool = 2;
-constexpr int toggleTool = 3;
-
+constexpr int leftButton = 0;
 // freeglut reports a wheel notch as a press and a release of button 3
 // (up) or 4 (down), the sideways wheel as 5 and 6, side buttons from 7 up.
 constexpr int rightButton = 2;
@@ -43,8 +40,12 @@ int gestureBits(int button) {
 }
 
 bool drawingTool() {
-    return state.toolMode == drawTool || state.toolMode == eraseTool ||
-           state.toolMode == toggleTool;
+    return state.toolMode == ToolMode::draw || state.toolMode == ToolMode::erase ||
+           state.toolMode == ToolMode::toggle;
+}
+
+bool strokeTool() {
+    return state.toolMode == ToolMode::draw || state.toolMode == ToolMode::erase;
 }
 
 void turnCamera(float dx, float dy) {
@@ -117,7 +118,7 @@ bool extendStroke(Cell cell) {
     const Cell from = last == noCell ? cell : last;
     coverCells({std::min(from.x, cell.x), std::min(from.y, cell.y), std::abs(cell.x - from.x) + 1,
                 std::abs(cell.y - from.y) + 1});
-    drawStroke(from.x, from.y, cell.x, cell.y, state.toolMode == drawTool);
+    drawStroke(from.x, from.y, cell.x, cell.y, state.toolMode == ToolMode::draw);
     return true;
 }
 
@@ -161,13 +162,21 @@ void onMouse(int button, int buttonState, int x, int y) {
         return;
     state.lastMouseX = x;
     state.lastMouseY = y;
+    notePointer(x, y);
     if (buttonState == GLUT_DOWN) {
+        // A floating paste takes the left press, whatever the tool.
+        if (button == leftButton && placeFloatingPaste(x, y))
+            return;
+        const bool first = state.dragButtons == 0;
         state.dragButtons |= gestureBits(button);
         if (drawingTool())
             startTool(x, y);
+        else if (state.toolMode == ToolMode::select && button == leftButton && first)
+            startSelecting(x, y);
     } else {
         state.dragButtons = 0;  // the first release ends the whole gesture
         endStrokeStep();
+        finishSelecting();
     }
 }
 
@@ -181,14 +190,17 @@ void startTool(int x, int y) {
 void onMotion(int x, int y) {
     const float dx = float(x) - float(state.lastMouseX);
     const float dy = float(y) - float(state.lastMouseY);  // positive downward
-    if (state.toolMode == moveTool) {
+    notePointer(x, y);
+    if (state.toolMode == ToolMode::move) {
         if (state.perspective)
             turnCamera(dx, dy);
         else
             moveView(dx, dy);
         glutPostRedisplay();
-    } else if (state.toolMode == drawTool || state.toolMode == eraseTool) {
+    } else if (strokeTool()) {
         applyTool(x, y);
+    } else if (state.toolMode == ToolMode::select) {
+        extendSelection(x, y);
     }
     state.lastMouseX = x;
     state.lastMouseY = y;
@@ -197,9 +209,9 @@ void onMotion(int x, int y) {
 void applyTool(int x, int y) {
     const Cell cell = windowToCell(x, y);
     bool written = false;
-    if (state.toolMode == drawTool || state.toolMode == eraseTool)
+    if (strokeTool())
         written = extendStroke(cell);
-    else if (state.toolMode == toggleTool)
+    else if (state.toolMode == ToolMode::toggle)
         written = toggleCell(cell);
     if (!written)
         return;

@@ -3,6 +3,7 @@
 #include "edit/paste.h"
 #include "edit/patterntext.h"
 #include "edit/selection.h"
+#include "tests/support/cellbox_print.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,6 @@
 
 std::ostream& operator<<(std::ostream& out, const Cell& cell) {
     return out << "(" << cell.x << ", " << cell.y << ")";
-}
-
-std::ostream& operator<<(std::ostream& out, const CellBox& box) {
-    return out << "{" << box.x << ", " << box.y << ", " << box.width << " x " << box.height
-               << "}";
-}
-
-bool operator==(const CellBox& a, const CellBox& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
 namespace {

@@ -64,11 +64,12 @@ const KeyCase keyCases[] = {
      [](ProgramState& s) { s.offsetY = 127.0f; }},
     {"TwoTurnedAQuarter", [](ProgramState& s) { s.rotation = 90.0f; }, "2",
      [](ProgramState& s) { s.offsetX = 129.0f; }},
-    {"MChoosesMove", [](ProgramState& s) { s.toolMode = 3; }, "m",
-     [](ProgramState& s) { s.toolMode = 0; }},
-    {"DChoosesDraw", nothing, "d", [](ProgramState& s) { s.toolMode = 1; }},
-    {"EChoosesErase", nothing, "e", [](ProgramState& s) { s.toolMode = 2; }},
-    {"TChoosesToggle", nothing, "t", [](ProgramState& s) { s.toolMode = 3; }},
+    {"MChoosesMove", [](ProgramState& s) { s.toolMode = ToolMode::toggle; }, "m",
+     [](ProgramState& s) { s.toolMode = ToolMode::move; }},
+    {"DChoosesDraw", nothing, "d", [](ProgramState& s) { s.toolMode = ToolMode::draw; }},
+    {"EChoosesErase", nothing, "e", [](ProgramState& s) { s.toolMode = ToolMode::erase; }},
+    {"TChoosesToggle", nothing, "t", [](ProgramState& s) { s.toolMode = ToolMode::toggle; }},
+    {"BChoosesSelect", nothing, "b", [](ProgramState& s) { s.toolMode = ToolMode::select; }},
     {"FMakesBlobbyCells", nothing, "f", [](ProgramState& s) { s.cellFilter = GL_LINEAR; }},
     {"FTwiceMakesSquareCells", nothing, "ff", nothing},
     {"IHidesTheGrid", nothing, "i", [](ProgramState& s) { s.showGrid = false; }},
@@ -175,7 +176,8 @@ const KeyCase keyCases[] = {
     {"ZMarksTheSnapshotStale", nothing, "z", [](ProgramState& s) { s.snapshotStale = true; }},
     {"LWithoutPatternFileChangesNothing", [](ProgramState& s) { s.generation = 3; }, "l", nothing},
     {"UpperCaseLettersDoNothing", nothing, "GZCLMDETFINPXRU", nothing},
-    {"UnknownKeysDoNothing", nothing, "qaAb013579;'\\`~!@#$%^&()_{}|:\"\t\r\x7f", nothing},
+    {"UnknownKeysDoNothing", nothing, "qaA013579;'\\`~!@#$%^&()_{}|:\"\t\r", nothing},
+    {"DeleteAndBackspaceWithoutSelectionChangeNothing", nothing, "\x7f\b", nothing},
 };
 
 #define EXPECT_FIELD(field) EXPECT_EQ(want.field, got.field) << #field

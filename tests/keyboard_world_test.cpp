@@ -207,7 +207,7 @@ TEST_F(PatternFile, AnEditAfterReloadKeepsItsNumbering) {
     press('l');
     testing::internal::GetCapturedStdout();
     onDisplay();
-    state.toolMode = 3;
+    state.toolMode = ToolMode::toggle;
     applyTool(2 * 120, 511 - 2 * 120);  // cell (120, 120) in the default view
     Cells edited = gliderAtCentre();
     edited[120 * 256 + 120] = 1;
@@ -217,7 +217,7 @@ TEST_F(PatternFile, AnEditAfterReloadKeepsItsNumbering) {
 // In the default view, zoom 2 with the world filling the window, cell
 // (x, y) is the pixel block from (2x, 2y), under the pointer at
 // (2x, 511 - 2y).
-void useTool(int tool, std::initializer_list<Cell> path) {
+void useTool(ToolMode tool, std::initializer_list<Cell> path) {
     state.toolMode = tool;
     const Cell& first = *path.begin();
     startTool(2 * first.x, 511 - 2 * first.y);
@@ -273,16 +273,16 @@ const Cells& scatteredCells() {
 const StoppedEdit stoppedEdits[] = {
     // The blinker as start-up shows it: the picture used to show the
     // vertical blinker plus the cell.
-    {"ToggleOffACellOfTheBlinkerAtStart", 0, [] { useTool(3, {{100, 100}}); },
+    {"ToggleOffACellOfTheBlinkerAtStart", 0, [] { useTool(ToolMode::toggle, {{100, 100}}); },
      [](const Cells& shown) { return withCells(shown, {{100, 100}}); }},
-    {"ToggleOnACellBesideTheBlinker", 1, [] { useTool(3, {{102, 101}}); },
+    {"ToggleOnACellBesideTheBlinker", 1, [] { useTool(ToolMode::toggle, {{102, 101}}); },
      [](const Cells& shown) { return withCells(shown, {{102, 101}}); }},
-    {"DrawAcrossTheBlinker", 1, [] { useTool(1, {{98, 103}, {104, 103}}); },
+    {"DrawAcrossTheBlinker", 1, [] { useTool(ToolMode::draw, {{98, 103}, {104, 103}}); },
      [](const Cells& shown) {
          return withCells(shown, {{98, 103}, {99, 103}, {100, 103}, {101, 103}, {102, 103},
                                   {103, 103}, {104, 103}});
      }},
-    {"EraseThroughTheBlinker", 2, [] { useTool(2, {{101, 97}, {101, 103}}); },
+    {"EraseThroughTheBlinker", 2, [] { useTool(ToolMode::erase, {{101, 97}, {101, 103}}); },
      [](const Cells& shown) { return withCells(shown, {{101, 100}}); }},
     {"ScatterRandomCells", 1,
      [] {
@@ -346,11 +346,11 @@ TEST_F(EditKeys, SeveralEditsBeforeAStepAllApplyToThePicture) {
     writeWorld(horizontalBlinker());
     stepGeneration();
     onDisplay();
-    useTool(3, {{110, 110}});
+    useTool(ToolMode::toggle, {{110, 110}});
     onDisplay();
-    useTool(1, {{120, 120}, {123, 120}});
+    useTool(ToolMode::draw, {{120, 120}, {123, 120}});
     onDisplay();
-    useTool(3, {{101, 100}});
+    useTool(ToolMode::toggle, {{101, 100}});
     viewPicture();
     const Cells edited =
         withCells(horizontalBlinker(), {{110, 110}, {120, 120}, {121, 120}, {122, 120}, {123, 120},
@@ -368,7 +368,7 @@ TEST_F(EditKeys, RunningAfterAnEditStartsFromThePicture) {
     writeWorld(horizontalBlinker());
     stepGeneration();
     onDisplay();
-    useTool(3, {{101, 101}});
+    useTool(ToolMode::toggle, {{101, 101}});
     onDisplay();
     const Cells edited = withCells(horizontalBlinker(), {{101, 101}});
     press('g');
@@ -387,7 +387,7 @@ TEST_F(EditKeys, SpaceAfterCAndADrawingShowsItsNextGeneration) {
     onDisplay();
     press('c');
     onDisplay();
-    useTool(1, {{50, 60}, {52, 60}});
+    useTool(ToolMode::draw, {{50, 60}, {52, 60}});
     viewPicture();
     const Cells drawn = cellsFromText(256, 256, 50, 60, {"***"});
     EXPECT_EQ(readSnapshot(), drawn);

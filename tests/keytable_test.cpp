@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -29,7 +30,9 @@ TEST(KeyTable, WritesMarkdownRows) {
     const std::string table = readmeKeyTable();
     for (const char* row : {"| Key | What it does |\n|---|---|\n| Esc | Quit at once |\n",
                             "| `+` or `=` | Zoom in by one pixel per cell |\n",
-                            "| `m`, `d`, `e`, `t` | Mouse tool: Move, Draw, Erase, Toggle cell |\n",
+                            "| `m`, `d`, `e`, `t`, `b` | Tool: Move, Draw, Erase, Toggle cell, Select |\n",
+                            "| `Ctrl+C` | Copy the selection, onto the clipboard too |\n",
+                            "| Del or Backspace | Clear the selection, or drop the paste |\n",
                             "| `.` or `>` | Faster: one rung up the speed ladder |\n"})
         EXPECT_NE(table.find(row), std::string::npos) << row;
 }
@@ -49,12 +52,16 @@ TEST(KeyTable, ReplacesOnlyTheTextBetweenTheMarkers) {
 
 TEST(KeyTable, HelpLinesFitTheOverlayAndNameEveryKeyOnce) {
     const std::vector<std::string> lines = helpLines();
-    ASSERT_EQ(lines.size(), keyTable.size() + gestureTable.size() + 2);
+    const size_t readmeOnly = size_t(std::count_if(
+        keyTable.begin(), keyTable.end(),
+        [](const KeyHelp& row) { return row.shown == KeyShown::readmeOnly; }));
+    ASSERT_EQ(lines.size(), keyTable.size() - readmeOnly + gestureTable.size() + 3);
     EXPECT_EQ(lines[0], "Keys (h or ? hides this help)");
     EXPECT_EQ(lines[1], "Esc      Quit at once");
     EXPECT_EQ(lines[4], ". or >   Faster: one rung up the speed ladder");
-    EXPECT_EQ(lines[9], "Ctrl+Z   Undo the last change of cells, or run");
-    EXPECT_EQ(lines[12], "m d e t  Mouse tool: Move, Draw, Erase, Toggle cell");
+    EXPECT_EQ(lines[9], "Ctrl+Z Ctrl+Y Undo, redo; Ctrl+Shift+Z redoes too");
+    EXPECT_EQ(lines[11], "m d e t b Tool: Move, Draw, Erase, Toggle cell, Select");
+    EXPECT_EQ(lines[lines.size() - gestureTable.size() - 2], editingKeysHelp);
     for (const std::string& line : lines)
         EXPECT_LE(line.size(), size_t(helpLineLength)) << line;
     std::set<std::string> seen;

@@ -79,9 +79,9 @@ Cells evenBlocks() {
 }
 
 TEST_F(MenuChoice, ModeSetsTheToolWithoutAFrame) {
-    for (int mode : {1, 2, 3, 0}) {
+    for (int mode : {1, 2, 3, 4, 0}) {
         EXPECT_EQ(framesAfter(onModeMenu, mode), 0) << "mode " << mode;
-        EXPECT_EQ(state.toolMode, mode);
+        EXPECT_EQ(int(state.toolMode), mode);
     }
 }
 

@@ -28,7 +28,11 @@ struct ExpectedMenu {
 // current menu when it is attached to the right button.
 const std::vector<ExpectedMenu> expectedMenus = {
     {"Mode", onModeMenu,
-     {{"Move (m)", 0, ""}, {"Draw (d)", 1, ""}, {"Erase (e)", 2, ""}, {"Toggle cell (t)", 3, ""}}},
+     {{"Move (m)", 0, ""},
+      {"Draw (d)", 1, ""},
+      {"Erase (e)", 2, ""},
+      {"Toggle cell (t)", 3, ""},
+      {"Select (b)", 4, ""}}},
     {"Edge mode", onEdgeMenu, {{"Die", 0, ""}, {"Wrap around", 1, ""}}},
     {"World size", onWorldSizeMenu,
      {{"128 x 128", 128, ""}, {"256 x 256", 256, ""}, {"512 x 512", 512, ""},
@@ -39,6 +43,17 @@ const std::vector<ExpectedMenu> expectedMenus = {
      {{"Life", 0, ""}, {"HighLife", 1, ""}, {"Day & Night", 2, ""}, {"Seeds", 3, ""},
       {"Life without Death", 4, ""}, {"Morley", 5, ""}, {"2x2", 6, ""}, {"Maze", 7, ""},
       {"Coral", 8, ""}, {"Diamoeba", 9, ""}}},
+    // The values are the keys' codes: Ctrl+A is 1, Delete 127.
+    {"Edit", onMainMenu,
+     {{"Select all (ctrl+a)", 1, ""},
+      {"Copy (ctrl+c)", 3, ""},
+      {"Cut (ctrl+x)", 24, ""},
+      {"Paste (ctrl+v)", 22, ""},
+      {"Clear selection (del)", 127, ""},
+      {"Turn clockwise (ctrl+r)", 18, ""},
+      {"Turn anticlockwise (ctrl+l)", 12, ""},
+      {"Flip left-right (ctrl+f)", 6, ""},
+      {"Flip top-bottom (ctrl+u)", 21, ""}}},
     {"main", onMainMenu,
      {{"Go (g)", 103, ""},
       {"Step (space)", 32, ""},
@@ -54,6 +69,7 @@ const std::vector<ExpectedMenu> expectedMenus = {
       {"Clear (c)", 99, ""},
       {"Reload (l)", 108, ""},
       {"Rule", 0, "Rule"},
+      {"Edit", 0, "Edit"},
       {"Save (s)", 115, ""},
       {"Quit (esc)", 27, ""}}},
 };

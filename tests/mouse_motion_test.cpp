@@ -10,11 +10,6 @@
 
 namespace {
 
-struct Pointer {
-    int x;  // window pixels, y down
-    int y;
-};
-
 // Where the view draws the world's only live cell: the middle of its green
 // pixels in GL window coordinates (y up).
 Point drawnCellCentre() {
@@ -238,9 +233,9 @@ TEST_F(MouseMotion, WheelMovesThePerspectiveCameraNearerOrFarther) {
 // held with another button; the sideways wheel and side buttons do nothing
 // at all.
 TEST_F(MouseMotion, WheelAndSideButtonsNeitherEditNorEndAGesture) {
-    for (int tool : {1, 2, 3}) {
+    for (ToolMode tool : {ToolMode::draw, ToolMode::erase, ToolMode::toggle}) {
         for (int button : {wheelUp, wheelDown, 5, 6, 7, 8, 9}) {
-            SCOPED_TRACE(::testing::Message() << "tool " << tool << ", button " << button);
+            SCOPED_TRACE(::testing::Message() << "tool " << int(tool) << ", button " << button);
             resetProgram();
             onDisplay();
             state.toolMode = tool;
@@ -269,7 +264,7 @@ TEST_F(MouseMotion, WheelAndSideButtonsNeitherEditNorEndAGesture) {
 TEST_F(MouseMotion, AnyReleaseEndsTheGestureAndRecordsThePointer) {
     for (int button : {0, 1, 2}) {
         SCOPED_TRACE(button);
-        state.toolMode = 1;
+        state.toolMode = ToolMode::draw;
         state.dragButtons = 3;
         onMouse(button, GLUT_UP, 77, 88);
         EXPECT_EQ(state.dragButtons, 0);

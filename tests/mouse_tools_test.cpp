@@ -17,37 +17,10 @@
 
 namespace {
 
-constexpr int moveTool = 0;
-constexpr int drawTool = 1;
-constexpr int eraseTool = 2;
-constexpr int toggleTool = 3;
-
-struct Pointer {
-    int x;  // window pixels, y down, as GLUT hands them to the callbacks
-    int y;
-};
-
-// The pointer over the middle of where the view draws `cell`, found in the
-// picture of a world holding only that cell. The world is put back, the
-// snapshot refreshed from it: find the pointers before setting up a
-// generation.
-Pointer pointerOverCell(Cell cell) {
-    const Cells kept = readWorld();
-    Cells lone(kept.size(), 0);
-    lone[size_t(cell.y) * state.worldWidth + cell.x] = 1;
-    writeWorld(lone);
-    refreshSnapshot();
-    drawView();
-    int count = 0;
-    const Point centre = greenCentre(readPicture(), &count);
-    writeWorld(kept);
-    refreshSnapshot();
-    EXPECT_GT(count, 0) << "cell " << cell << " is not in the picture";
-    if (count == 0)
-        return {-1, -1};
-    const int glY = int(std::lround(centre.y));
-    return {int(std::lround(centre.x)), state.windowHeight - 1 - glY};
-}
+constexpr ToolMode moveTool = ToolMode::move;
+constexpr ToolMode drawTool = ToolMode::draw;
+constexpr ToolMode eraseTool = ToolMode::erase;
+constexpr ToolMode toggleTool = ToolMode::toggle;
 
 Cell lastCell() {
     return {state.lastCellX, state.lastCellY};
@@ -127,7 +100,7 @@ TEST_P(Strokes, WriteExactlyTheCellsUnderThePath) {
     const View& view = std::get<0>(GetParam());
     const StrokeCase& stroke = std::get<1>(GetParam());
     const std::set<CellSpot> expected = pathCells(stroke.path);
-    for (int tool : {drawTool, eraseTool}) {
+    for (ToolMode tool : {drawTool, eraseTool}) {
         SCOPED_TRACE(tool == drawTool ? "Draw" : "Erase");
         resetProgram();
         useView(view);
@@ -155,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
 using MouseTools = GlTest;
 
 TEST_F(MouseTools, APressWithoutMovingWritesNothing) {
-    for (int tool : {drawTool, eraseTool}) {
-        SCOPED_TRACE(tool);
+    for (ToolMode tool : {drawTool, eraseTool}) {
+        SCOPED_TRACE(int(tool));
         resetProgram();
         onDisplay();
         const Cell cell = {40, 70};
@@ -348,13 +321,13 @@ TEST_F(MouseTools, PerspectiveToolsAboveTheHorizonWriteNothing) {
     EXPECT_EQ(lastCell(), noCell);
 }
 
-TEST_F(MouseTools, MoveModeAndUnknownToolsWriteNoCells) {
+TEST_F(MouseTools, MoveAndSelectWriteNoCells) {
     onDisplay();
     const Pointer pointer = pointerOverCell({50, 50});
     setCell(50, 50, true);
     const Cells before = readWorld();
-    for (int tool : {moveTool, 4, -1}) {
-        SCOPED_TRACE(tool);
+    for (ToolMode tool : {moveTool, ToolMode::select}) {
+        SCOPED_TRACE(int(tool));
         state.toolMode = tool;
         state.lastCellX = 10;
         state.lastCellY = 10;

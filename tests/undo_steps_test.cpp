@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int drawTool = 1;
-constexpr int eraseTool = 2;
-constexpr int toggleTool = 3;
+constexpr ToolMode drawTool = ToolMode::draw;
+constexpr ToolMode eraseTool = ToolMode::erase;
+constexpr ToolMode toggleTool = ToolMode::toggle;
 constexpr unsigned char ctrlY = 25;
 constexpr unsigned char ctrlZ = 26;
 
@@ -100,7 +100,7 @@ void pointerOver(Cell cell, int* x, int* y) {
 
 // A left drag with `tool` through the cells, pressed on the first and
 // released on the last.
-void dragThrough(int tool, std::initializer_list<Cell> cells) {
+void dragThrough(ToolMode tool, std::initializer_list<Cell> cells) {
     state.toolMode = tool;
     int x = 0;
     int y = 0;

@@ -141,9 +141,9 @@ TEST_P(ShrunkWindow, HoldsTheWorldUntilGrownBack) {
     for (unsigned char key : {' ', 'z', 'c', 'l'})
         onKey(key, 0, 0);
     EXPECT_FALSE(prepareEdit());
-    state.toolMode = 3;  // Toggle, in the middle of the window
+    state.toolMode = ToolMode::toggle;  // in the middle of the window
     startTool(c.width / 2, c.height / 2);
-    state.toolMode = 0;
+    state.toolMode = ToolMode::move;
     onKey('g', 0, 0);  // stays stopped once the world is back
     onKey('g', 0, 0);  // runs again then
     runFrames(3);

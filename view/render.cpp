@@ -4,6 +4,7 @@
 #include "app/clock.h"
 #include "app/speed.h"
 #include "engine/population.h"
+#include "view/editview.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
@@ -99,6 +100,8 @@ void drawView() {
         glColor3fv(gridColor);
         drawGrid(0, 0, state.worldWidth, state.worldHeight);
     }
+    drawSelection();
+    drawFloatingPaste();
     popViewTransform();
 }
 

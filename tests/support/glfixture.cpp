@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "engine/undo.h"
 #include "engine/world.h"
+#include "view/view.h"
 
 #include <GL/freeglut.h>
 
@@ -179,6 +180,24 @@ Point greenCentre(const Picture& picture, int* count) {
     if (*count == 0)
         return {NAN, NAN};
     return {float(sumX / *count), float(sumY / *count)};
+}
+
+Pointer pointerOverCell(Cell cell) {
+    const Cells kept = readWorld();
+    Cells lone(kept.size(), 0);
+    lone[size_t(cell.y) * state.worldWidth + cell.x] = 1;
+    writeWorld(lone);
+    refreshSnapshot();
+    drawView();
+    int count = 0;
+    const Point centre = greenCentre(readPicture(), &count);
+    writeWorld(kept);
+    refreshSnapshot();
+    EXPECT_GT(count, 0) << "cell " << cell << " is not in the picture";
+    if (count == 0)
+        return {-1, -1};
+    const int glY = int(std::lround(centre.y));
+    return {int(std::lround(centre.x)), state.windowHeight - 1 - glY};
 }
 
 std::vector<Cell> liveCells(const Cells& cells, int worldWidth) {

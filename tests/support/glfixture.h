@@ -63,6 +63,18 @@ Picture readPicture();
 // up); `count` gets how many there are, and the middle is (NAN, NAN) for none.
 Point greenCentre(const Picture& picture, int* count);
 
+// A pointer position as GLUT hands it to the callbacks: window pixels, y down.
+struct Pointer {
+    int x;
+    int y;
+};
+
+// The pointer over the middle of where the view draws `cell`, found in the
+// picture of a world holding only that cell; (-1, -1), with a failure, when
+// the picture doesn't show it. The world is put back, the snapshot
+// refreshed from it: find the pointers before setting up a generation.
+Pointer pointerOverCell(Cell cell);
+
 // Every pixel of the window's back buffer, alive or not, like readWorld.
 Cells readBackBuffer();
 

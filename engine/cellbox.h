@@ -1,0 +1,19 @@
+// Boxes of cells in the world: read back, emptied, filled from a list.
+// The editing commands lift and lay down the cells of a selection or a
+// paste through these.
+#pragma once
+
+#include "app/cell.h"
+#include "engine/region.h"
+
+#include <vector>
+
+// The cells of `box`, which lies inside the world, from the back buffer:
+// one byte each (non-zero alive), rows from the bottom. One read-back.
+std::vector<unsigned char> readBoxCells(const CellBox& box);
+
+// Makes every cell of `box` dead; the box is clipped to the world.
+void clearBox(const CellBox& box);
+
+// Makes the listed cells, all inside the world, alive in one draw.
+void setCellsAlive(const std::vector<Cell>& cells);
