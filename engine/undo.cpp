@@ -330,24 +330,32 @@ bool undoStepOpen() {
     return openStep.depth > 0;
 }
 
-bool undoStep() {
+namespace {
+
+// Undoes (forward false) or redoes the step `take` gives.
+bool applyStep(const UndoRecord* (*take)(UndoHistory&), bool forward) {
     if (!readyToApply())
         return false;
-    const UndoRecord* record = takeUndo(history);
-    if (!record || !fitsWorld(*record, false))
+    const UndoRecord* record = take(history);
+    if (!record) {
+        std::printf(forward ? "Nothing to redo\n" : "Nothing to undo\n");
+        std::fflush(stdout);
         return false;
-    applyRecord(*record, false);
+    }
+    if (!fitsWorld(*record, forward))
+        return false;
+    applyRecord(*record, forward);
     return true;
 }
 
+}  // namespace
+
+bool undoStep() {
+    return applyStep(takeUndo, false);
+}
+
 bool redoStep() {
-    if (!readyToApply())
-        return false;
-    const UndoRecord* record = takeRedo(history);
-    if (!record || !fitsWorld(*record, true))
-        return false;
-    applyRecord(*record, true);
-    return true;
+    return applyStep(takeRedo, true);
 }
 
 bool canUndo() {

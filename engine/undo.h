@@ -44,7 +44,8 @@ bool undoStepOpen();
 // one: the cells as they were, in the generation on screen, and the
 // generation number with them. A running simulation stops first, which
 // closes the run's step. Return false, changing nothing, when there is no
-// such step or when a step is open (a stroke still held).
+// such step ("Nothing to undo" or "Nothing to redo" on stdout), when a step
+// is open (a stroke still held) or while the world waits for a restore.
 bool undoStep();
 bool redoStep();
 

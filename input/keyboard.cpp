@@ -71,18 +71,15 @@ static void scatterRandomCells() {
 }
 
 // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; Shift leaves Ctrl+Z's code as
-// it is. Nothing to take back or do again gets one line.
+// it is.
 constexpr unsigned char ctrlY = 25;
 constexpr unsigned char ctrlZ = 26;
 
 static void undoOrRedo(unsigned char key) {
-    const bool redo = key == ctrlY || (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0;
-    if (redo ? redoStep() : undoStep())
-        return;
-    if (!undoStepOpen() && !(redo ? canRedo() : canUndo())) {
-        std::printf(redo ? "Nothing to redo\n" : "Nothing to undo\n");
-        std::fflush(stdout);
-    }
+    if (key == ctrlY || (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0)
+        redoStep();
+    else
+        undoStep();
 }
 
 // Without a pattern file on the command line there is nothing to reload.
