@@ -32,3 +32,8 @@ void measureSparseWorlds(double seconds, int onlySide);
 // The reading and loading times of a 1024 x 1024 and a 16384 x 4096 RLE
 // soup file, each into a world of its size; in bench/loading.cpp.
 void measureLoading();
+
+// What a run's undo step costs: the step with it open and without, its
+// start and stop, its record, undo and redo, and a Space as a step; in
+// bench/undo.cpp.
+void measureUndo(double seconds);

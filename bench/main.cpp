@@ -1,7 +1,7 @@
 // tesselbench: how fast Tessel computes and shows generations on this
 // machine, in the program's own window on the real GL pipeline.
 //
-//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | loading]
+//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | loading | undo]
 //
 // SECONDS (default 2) is the time spent on each of the three measurements
 // of every world size and edge mode; with the memory run at the end the
@@ -20,6 +20,8 @@
 // smallest side and at SIDE. Then the speeds per frame and the population
 // count of bench/speed.cpp; "speeds" runs those alone. Last, pattern files
 // of soup read and loaded (bench/loading.cpp); "loading" runs that alone.
+// Last of all, what the undo history costs a run (bench/undo.cpp); "undo"
+// runs that alone.
 #include "app/shell.h"
 #include "app/state.h"
 #include "bench/allocations.h"
@@ -429,7 +431,7 @@ static double parseSeconds(int argc, char** argv) {
     const double seconds = std::atof(argv[1]);
     if (seconds > 0.0)
         return seconds;
-    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement] [sparse [SIDE] | speeds | loading]\n");
+    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement] [sparse [SIDE] | speeds | loading | undo]\n");
     std::exit(EXIT_FAILURE);
 }
 
@@ -452,6 +454,10 @@ int main(int argc, char** argv) {
         measureLoading();
         return 0;
     }
+    if (argc > 2 && std::strcmp(argv[2], "undo") == 0) {
+        measureUndo(seconds);
+        return 0;
+    }
     printHeader();
     long frames = 0;
     for (int side : worldSides)
@@ -468,5 +474,6 @@ int main(int argc, char** argv) {
     measureSparseWorlds(seconds, 0);
     measureSpeeds(seconds);
     measureLoading();
+    measureUndo(seconds);
     return 0;
 }

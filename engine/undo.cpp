@@ -371,6 +371,10 @@ void forgetUndoHistory() {
     openStep = OpenStep{};
 }
 
+std::size_t undoHistoryBytes() {
+    return history.bytes;
+}
+
 UndoReadBacks undoReadBacks() {
     return readBacks;
 }

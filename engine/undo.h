@@ -18,6 +18,7 @@
 
 #include "engine/region.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Opens a step; a nested begin joins the open one, and only the matching
@@ -55,6 +56,9 @@ bool canRedo();
 
 // Empties the history and closes any open step without recording it.
 void forgetUndoHistory();
+
+// The memory the history's steps hold, as counted against its bound.
+std::size_t undoHistoryBytes();
 
 // Read-backs made for the history since the start: calls of glReadPixels
 // or glGetTexImage, and the cells they read.
