@@ -30,14 +30,6 @@ constexpr int quietMs = 400;
 
 using Spot = std::pair<int, int>;
 
-// The live cells the picture shows in the default view.
-Spots shownCells(const WindowPicture& picture) {
-    Spots cells;
-    for (const Spot& pixel : greenPixels(picture))
-        cells.insert({pixel.first / 2, pixel.second / 2});
-    return cells;
-}
-
 // The pixels turned a quarter counter-clockwise about the window centre.
 Spots turnedQuarter(const Spots& spots) {
     Spots turned;

@@ -23,14 +23,6 @@ constexpr unsigned leftButton = 1;
 
 using Spot = std::pair<int, int>;
 
-// The live cells the picture shows in the default view.
-Spots shownCells(const WindowPicture& picture) {
-    Spots cells;
-    for (const Spot& pixel : greenPixels(picture))
-        cells.insert({pixel.first / 2, pixel.second / 2});
-    return cells;
-}
-
 bool includes(const Spots& larger, const Spots& smaller) {
     return std::includes(larger.begin(), larger.end(), smaller.begin(), smaller.end());
 }

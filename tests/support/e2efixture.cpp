@@ -26,6 +26,13 @@ Spots shifted(const Spots& spots, int dx, int dy) {
     return moved;
 }
 
+Spots shownCells(const WindowPicture& picture, int zoom) {
+    Spots cells;
+    for (auto [x, y] : greenPixels(picture))
+        cells.insert({x / zoom, y / zoom});
+    return cells;
+}
+
 Spots scaled(const Spots& spots, int zoom) {
     Spots blocks;
     for (auto [x, y] : spots)

@@ -33,6 +33,10 @@ Spots shifted(const Spots& spots, int dx, int dy);
 // the pixels of cells at that zoom with the world origin at pixel (0, 0).
 Spots scaled(const Spots& spots, int zoom);
 
+// The cells whose `zoom` x `zoom` blocks hold green pixels, with the world
+// origin at window pixel (0, 0): the live cells of the default view.
+Spots shownCells(const WindowPicture& picture, int zoom = 2);
+
 // One generation of B3/S23 on an unbounded plane.
 Spots stepLife(const Spots& live);
 
