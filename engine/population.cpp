@@ -4,6 +4,7 @@
 #include "engine/population.h"
 
 #include "app/state.h"
+#include "engine/world.h"
 
 #include <GL/glext.h>
 #include <GL/glx.h>
@@ -98,16 +99,8 @@ void drawSnapshotTiles() {
     const int tileHeight = viewport[3] > 0 ? viewport[3] : 1;
     glBegin(GL_QUADS);
     for (int y = 0; y < h; y += tileHeight)
-        for (int x = 0; x < w; x += tileWidth) {
-            const int x1 = x + tileWidth < w ? x + tileWidth : w;
-            const int y1 = y + tileHeight < h ? y + tileHeight : h;
-            const float s0 = float(x) / w, s1 = float(x1) / w;
-            const float t0 = float(y) / h, t1 = float(y1) / h;
-            glTexCoord2f(s0, t0); glVertex2i(0, 0);
-            glTexCoord2f(s1, t0); glVertex2i(x1 - x, 0);
-            glTexCoord2f(s1, t1); glVertex2i(x1 - x, y1 - y);
-            glTexCoord2f(s0, t1); glVertex2i(0, y1 - y);
-        }
+        for (int x = 0; x < w; x += tileWidth)
+            addSnapshotQuads({0, 0, tileWidth, tileHeight}, -x, -y, false);
     glEnd();
 }
 

@@ -162,58 +162,63 @@ bool prepareEdit() {
     return true;
 }
 
-void drawWorldQuad(int dx, int dy) {
+// llvmpipe cuts a primitive that crosses the edge of the viewport along
+// that edge, and the pieces interpolate texture coordinates inexactly: one
+// world quad shifted past the world's lower-left corner showed a neighbouring
+// texel at about one pixel a column along a diagonal, in worlds such as
+// 3072 x 2048. Quads inside the world are never cut, and tiles of this side
+// at most sampled every texel exactly at every world size tried.
+constexpr int largestQuadSide = 1024;
+
+void addSnapshotQuads(CellBox box, int dx, int dy, bool wrap) {
     const int w = state.worldWidth;
     const int h = state.worldHeight;
-    glBegin(GL_QUADS);
-    if (state.wrapEdges) {
-        // GL_REPEAT folds the shifted coordinates back: a torus.
-        const float s0 = float(dx) / w;
-        const float t0 = float(dy) / h;
-        glTexCoord2f(s0, t0);               glVertex2i(0, 0);
-        glTexCoord2f(s0 + 1.0f, t0);        glVertex2i(w, 0);
-        glTexCoord2f(s0 + 1.0f, t0 + 1.0f); glVertex2i(w, h);
-        glTexCoord2f(s0, t0 + 1.0f);        glVertex2i(0, h);
-    } else {
-        // What is shifted past an edge is lost: the outside counts as dead.
-        glTexCoord2f(0.0f, 0.0f); glVertex2i(dx, dy);
-        glTexCoord2f(1.0f, 0.0f); glVertex2i(dx + w, dy);
-        glTexCoord2f(1.0f, 1.0f); glVertex2i(dx + w, dy + h);
-        glTexCoord2f(0.0f, 1.0f); glVertex2i(dx, dy + h);
+    int x0 = std::max(box.x, 0);
+    int y0 = std::max(box.y, 0);
+    int x1 = std::min(box.x + box.width, w);
+    int y1 = std::min(box.y + box.height, h);
+    if (!wrap) {
+        x0 = std::max(x0, dx);
+        y0 = std::max(y0, dy);
+        x1 = std::min(x1, w + dx);
+        y1 = std::min(y1, h + dy);
     }
+    // Neighbouring tiles share their integer corners, so each pixel is
+    // covered once; GL_REPEAT folds coordinates outside 0 to 1 onto the torus.
+    for (int ty0 = y0; ty0 < y1; ty0 += largestQuadSide) {
+        const int ty1 = std::min(ty0 + largestQuadSide, y1);
+        const float t0 = float(ty0 - dy) / h;
+        const float t1 = float(ty1 - dy) / h;
+        for (int tx0 = x0; tx0 < x1; tx0 += largestQuadSide) {
+            const int tx1 = std::min(tx0 + largestQuadSide, x1);
+            const float s0 = float(tx0 - dx) / w;
+            const float s1 = float(tx1 - dx) / w;
+            glTexCoord2f(s0, t0); glVertex2i(tx0, ty0);
+            glTexCoord2f(s1, t0); glVertex2i(tx1, ty0);
+            glTexCoord2f(s1, t1); glVertex2i(tx1, ty1);
+            glTexCoord2f(s0, t1); glVertex2i(tx0, ty1);
+        }
+    }
+}
+
+// The passes' shift: with the outside dead, pixel (x, y) takes texel
+// (x - dx, y - dy); on a torus it takes texel (x + dx, y + dy).
+static void addPassQuads(const CellBox& box, int dx, int dy) {
+    if (state.wrapEdges)
+        addSnapshotQuads(box, -dx, -dy, true);
+    else
+        addSnapshotQuads(box, dx, dy, false);
+}
+
+void drawWorldQuad(int dx, int dy) {
+    glBegin(GL_QUADS);
+    addPassQuads({0, 0, state.worldWidth, state.worldHeight}, dx, dy);
     glEnd();
 }
 
 void drawBoxQuads(const std::vector<CellBox>& boxes, int dx, int dy) {
-    const float w = float(state.worldWidth);
-    const float h = float(state.worldHeight);
     glBegin(GL_QUADS);
-    for (CellBox box : boxes) {
-        int x0 = box.x;
-        int y0 = box.y;
-        int x1 = box.x + box.width;
-        int y1 = box.y + box.height;
-        // Pixel (x, y) takes texel (x + dx, y + dy) folded over the edges, as
-        // in drawWorldQuad; without wrapping it takes texel (x - dx, y - dy)
-        // where that lies inside the world and nothing elsewhere.
-        float s0 = float(x0 + dx) / w;
-        float t0 = float(y0 + dy) / h;
-        if (!state.wrapEdges) {
-            x0 = std::max(x0, dx);
-            y0 = std::max(y0, dy);
-            x1 = std::min(x1, dx + state.worldWidth);
-            y1 = std::min(y1, dy + state.worldHeight);
-            if (x0 >= x1 || y0 >= y1)
-                continue;
-            s0 = float(x0 - dx) / w;
-            t0 = float(y0 - dy) / h;
-        }
-        const float s1 = s0 + float(x1 - x0) / w;
-        const float t1 = t0 + float(y1 - y0) / h;
-        glTexCoord2f(s0, t0); glVertex2i(x0, y0);
-        glTexCoord2f(s1, t0); glVertex2i(x1, y0);
-        glTexCoord2f(s1, t1); glVertex2i(x1, y1);
-        glTexCoord2f(s0, t1); glVertex2i(x0, y1);
-    }
+    for (const CellBox& box : boxes)
+        addPassQuads(box, dx, dy);
     glEnd();
 }

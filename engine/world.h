@@ -69,12 +69,21 @@ bool canEditWorld();
 // newest generation and this only says yes.
 bool prepareEdit();
 
-// One world-sized textured quad shifted by (dx, dy) cells, dead or wrapped
-// at the edges as wrapEdges says.
+// Adds to the GL_QUADS being drawn the pixels of `box` that lie in the
+// world, pixel (x, y) textured with the snapshot's texel (x - dx, y - dy):
+// folded over the world's edges when `wrap`; otherwise a pixel whose texel
+// lies outside the world is left out. Every large quad goes through here:
+// its tiles stay inside the world and meet on pixel boundaries, so that
+// every pixel is drawn exactly once with exactly its texel.
+void addSnapshotQuads(CellBox box, int dx, int dy, bool wrap);
+
+// The snapshot over the world, shifted by (dx, dy) cells, dead or wrapped
+// at the edges as wrapEdges says: pixel (x, y) takes texel (x - dx, y - dy),
+// or on a torus texel (x + dx, y + dy) folded over the edges.
 void drawWorldQuad(int dx, int dy);
 
-// Quads like drawWorldQuad's over the listed boxes of cells only, in one
-// glBegin; each box's pixels take the same texels as under the world quad.
+// The same over the listed boxes of cells only, in one glBegin; each box's
+// pixels take the same texels as under drawWorldQuad.
 void drawBoxQuads(const std::vector<CellBox>& boxes, int dx, int dy);
 
 // Whether the snapshot has the world's size (not so after a size change).
