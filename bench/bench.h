@@ -19,6 +19,9 @@ long countWorldCells();
 // size at zoom 1, running, filled with the same random soup every time.
 void prepareWorld(int side, bool wrap);
 
+// Whether a side x side window and world fit the screen and the driver.
+bool sideFits(int side);
+
 // Generations per frame and the population count against the step alone,
 // at every world size and edge mode; in bench/speed.cpp.
 void measureSpeeds(double seconds);

@@ -1,7 +1,7 @@
 // tesselbench: how fast Tessel computes and shows generations on this
 // machine, in the program's own window on the real GL pipeline.
 //
-//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | loading | undo]
+//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | loading | undo | sides SIDE...]
 //
 // SECONDS (default 2) is the time spent on each of the three measurements
 // of every world size and edge mode; with the memory run at the end the
@@ -22,6 +22,8 @@
 // of soup read and loaded (bench/loading.cpp); "loading" runs that alone.
 // Last of all, what the undo history costs a run (bench/undo.cpp); "undo"
 // runs that alone.
+// "sides" runs the first measurements alone, at the listed world sides
+// (as large as the screen holds) in place of the usual ones.
 #include "app/shell.h"
 #include "app/state.h"
 #include "bench/allocations.h"
@@ -425,13 +427,27 @@ static void measureMemory() {
                 after - before, elapsed);
 }
 
+// The step, frame and baseline rates at the listed sides, in both edge modes.
+static void measureSides(double seconds, int count, char** sides) {
+    printHeader();
+    for (int i = 0; i < count; ++i) {
+        const int side = std::atoi(sides[i]);
+        if (side <= 0 || !sideFits(side)) {
+            std::printf("%s skipped: not a side the screen and the driver hold\n", sides[i]);
+            continue;
+        }
+        for (bool wrap : {false, true})
+            printMeasurement(measureWorld(side, wrap, seconds));
+    }
+}
+
 static double parseSeconds(int argc, char** argv) {
     if (argc < 2)
         return 2.0;
     const double seconds = std::atof(argv[1]);
     if (seconds > 0.0)
         return seconds;
-    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement] [sparse [SIDE] | speeds | loading | undo]\n");
+    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement] [sparse [SIDE] | speeds | loading | undo | sides SIDE...]\n");
     std::exit(EXIT_FAILURE);
 }
 
@@ -456,6 +472,10 @@ int main(int argc, char** argv) {
     }
     if (argc > 2 && std::strcmp(argv[2], "undo") == 0) {
         measureUndo(seconds);
+        return 0;
+    }
+    if (argc > 2 && std::strcmp(argv[2], "sides") == 0) {
+        measureSides(seconds, argc - 3, argv + 3);
         return 0;
     }
     printHeader();

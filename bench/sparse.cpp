@@ -146,16 +146,6 @@ SparseRates measureFixedRun(int side, const SparseKind& kind) {
             fixedRunGenerations};
 }
 
-// Whether a side x side window and world fit the screen and the driver.
-bool sideFits(int side) {
-    GLint viewport[2] = {0, 0};
-    GLint texture = 0;
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
-    return side <= glutGet(GLUT_SCREEN_WIDTH) && side <= glutGet(GLUT_SCREEN_HEIGHT) &&
-           side <= viewport[0] && side <= viewport[1] && side <= texture;
-}
-
 // Milliseconds for one flush of a single point's rendering, waited for.
 double measureFlush() {
     glDrawBuffer(GL_BACK);
@@ -171,6 +161,15 @@ double measureFlush() {
 }
 
 }  // namespace
+
+bool sideFits(int side) {
+    GLint viewport[2] = {0, 0};
+    GLint texture = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    return side <= glutGet(GLUT_SCREEN_WIDTH) && side <= glutGet(GLUT_SCREEN_HEIGHT) &&
+           side <= viewport[0] && side <= viewport[1] && side <= texture;
+}
 
 void measureSparseWorlds(double seconds, int onlySide) {
     std::printf("\nsparse worlds: generations per second, step alone (screen %dx%d)\n",
