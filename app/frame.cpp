@@ -6,6 +6,7 @@
 #include "app/windowhints.h"
 #include "app/worldstate.h"
 #include "engine/world.h"
+#include "input/menus.h"
 #include "view/view.h"
 
 #include <GL/glut.h>
@@ -40,6 +41,7 @@ void onDisplay() {
     if (worldHeld())
         drawHeldNotice(heldWorldLine().c_str());
     glFinish();
+    markRuleInForce();
 }
 
 // Mesa's software drivers pick up a new window size only when drawing into

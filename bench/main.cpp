@@ -1,7 +1,7 @@
 // tesselbench: how fast Tessel computes and shows generations on this
 // machine, in the program's own window on the real GL pipeline.
 //
-//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | loading | undo | sides SIDE...]
+//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | loading | undo | rules | sides SIDE...]
 //
 // SECONDS (default 2) is the time spent on each of the three measurements
 // of every world size and edge mode; with the memory run at the end the
@@ -21,7 +21,7 @@
 // count of bench/speed.cpp; "speeds" runs those alone. Last, pattern files
 // of soup read and loaded (bench/loading.cpp); "loading" runs that alone.
 // Last of all, what the undo history costs a run (bench/undo.cpp); "undo"
-// runs that alone.
+// runs that alone; "rules" runs the step under every named rule alone.
 // "sides" runs the first measurements alone, at the listed world sides
 // (as large as the screen holds) in place of the usual ones.
 #include "app/shell.h"
@@ -55,7 +55,7 @@ constexpr int generationsPerBlock = 20;
 constexpr int warmUpGenerations = 30;
 constexpr int memoryGenerations = 10000;
 constexpr int memoryWorldSide = 256;
-constexpr int ruleWorldSides[] = {256, 1024};
+constexpr int ruleWorldSides[] = {256, 512, 1024};
 
 // Heap allocations counted over some blocks, split by origin.
 struct Allocations {
@@ -348,7 +348,7 @@ static void measureRules(double seconds) {
 
     std::printf("\nstep/s per rule, %d generations from the same soup per block:\n",
                 ruleBlockGenerations);
-    std::printf("%-20s %-14s %6s", "rule", "notation", "writes");
+    std::printf("%-20s %-34s %6s", "rule", "notation", "writes");
     for (int side : ruleWorldSides)
         for (const char* edge : {"die", "wrap"}) {
             char label[24];
@@ -360,8 +360,8 @@ static void measureRules(double seconds) {
         const Rule rule = readRule(namedRules[i].notation).rule;
         const StepPlan plan = planStep(rule);
         // Conway's rule has a plan of its own: two passes, no mark.
-        const int writes = rule == conwayRule ? 2 : plan.passCount + plan.marksLiveCells;
-        std::printf("%-20s %-14s %6d", namedRules[i].name, namedRules[i].notation, writes);
+        const int writes = plan.method == StepMethod::conway ? 2 : plan.passCount + plan.marksLiveCells;
+        std::printf("%-20s %-34s %6d", namedRules[i].name, namedRules[i].notation, writes);
         for (const std::vector<double>& column : rates)
             std::printf(" %10.1f", column[size_t(i)]);
         std::printf("\n");
@@ -447,7 +447,7 @@ static double parseSeconds(int argc, char** argv) {
     const double seconds = std::atof(argv[1]);
     if (seconds > 0.0)
         return seconds;
-    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement] [sparse [SIDE] | speeds | loading | undo | sides SIDE...]\n");
+    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement] [sparse [SIDE] | speeds | loading | undo | rules | sides SIDE...]\n");
     std::exit(EXIT_FAILURE);
 }
 
@@ -476,6 +476,10 @@ int main(int argc, char** argv) {
     }
     if (argc > 2 && std::strcmp(argv[2], "sides") == 0) {
         measureSides(seconds, argc - 3, argv + 3);
+        return 0;
+    }
+    if (argc > 2 && std::strcmp(argv[2], "rules") == 0) {
+        measureRules(seconds);
         return 0;
     }
     printHeader();

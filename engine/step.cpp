@@ -3,6 +3,9 @@
 // once per live neighbour; stencil-tested passes then write the new states
 // into the alpha of the back buffer. Conway's rule has a plan of its own,
 // two passes; every other rule follows the plan made for it (stepplan.h).
+// Rules that look at the arrangement of the neighbours, not just their
+// number, have each shifted quad set a stencil bit of its own instead, so
+// that the passes test the neighbourhood itself.
 // Every pass covers the step's area: the whole world, or the boxes of the
 // active region (region.h).
 #include "engine/stepplan.h"
@@ -50,8 +53,8 @@ static void copyStepAreaToSnapshot() {
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box.x, box.y, box.x, box.y, box.width, box.height);
 }
 
-// Afterwards the stencil of every world pixel holds its live neighbours, 0 to 8.
-static void countNeighbours() {
+// The texture state of the counting quads: only live texels pass.
+static void beginCountingQuads() {
     // GL_REPLACE stays set for good: the restore and the view rely on it.
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnable(GL_TEXTURE_2D);
@@ -61,16 +64,54 @@ static void countNeighbours() {
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_ALWAYS);
     glDisable(GL_DEPTH_TEST);
+    glEnable(GL_STENCIL_TEST);
+}
+
+static void endCountingQuads() {
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(~0u);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+}
+
+// Afterwards the stencil of every world pixel holds its live neighbours, 0 to 8.
+static void countNeighbours() {
+    beginCountingQuads();
     glStencilFunc(GL_ALWAYS, 0, 255);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    glEnable(GL_STENCIL_TEST);
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
             if (dx != 0 || dy != 0)
                 drawPassQuad(dx, dy);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_TEXTURE_2D);
+    endCountingQuads();
+}
+
+// The neighbourhood bit of the cell whose texel a quad shifted by (dx, dy)
+// brings to a pixel: the texel at (x + dx, y + dy) when the edges wrap, at
+// (x - dx, y - dy) when they don't (drawWorldQuad).
+static GLuint neighbourBit(int dx, int dy) {
+    if (!state.wrapEdges) {
+        dx = -dx;
+        dy = -dy;
+    }
+    static const GLuint bits[3][3] = {{4, 2, 1}, {16, 0, 8}, {128, 64, 32}};  // [dy + 1][dx + 1]
+    return bits[dy + 1][dx + 1];
+}
+
+// Afterwards the stencil of every world pixel holds its neighbourhood, a bit
+// per live neighbour (rule.h).
+static void gatherNeighbourhoods() {
+    beginCountingQuads();
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) {
+                const GLuint bit = neighbourBit(dx, dy);
+                glStencilFunc(GL_ALWAYS, GLint(bit), 255);
+                glStencilMask(bit);
+                drawPassQuad(dx, dy);
+            }
+    endCountingQuads();
 }
 
 // B3/S23: count 3 becomes alive and drops to 2; then everything not at 2
@@ -125,6 +166,35 @@ static void writePlannedGeneration(const StepPlan& plan) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
+// Passes on whole neighbourhoods: those for one kind of cell draw the
+// snapshot and let its alpha test pick them, and write their state through
+// a logic op, as the texel's own alpha would otherwise be written.
+static void writeNeighbourhoodGeneration(const StepPlan& plan) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glEnable(GL_STENCIL_TEST);
+    glEnable(GL_COLOR_LOGIC_OP);
+    for (int i = 0; i < plan.passCount; ++i) {
+        const StencilPass& pass = plan.passes[i];
+        glStencilFunc(pass.func, pass.reference, pass.mask);
+        glLogicOp(pass.alive ? GL_SET : GL_CLEAR);
+        if (pass.cells == PassCells::every) {
+            drawPassQuad(0, 0);
+            continue;
+        }
+        glAlphaFunc(pass.cells == PassCells::live ? GL_GREATER : GL_LEQUAL, 0.0f);
+        glEnable(GL_ALPHA_TEST);
+        glEnable(GL_TEXTURE_2D);
+        drawPassQuad(0, 0);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_ALPHA_TEST);
+    }
+    glLogicOp(GL_COPY);
+    glDisable(GL_COLOR_LOGIC_OP);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 // The plan for the rule in force, made again only when the rule changes.
 static const StepPlan& planFor(const Rule& rule) {
     static Rule plannedRule = rule;
@@ -136,6 +206,26 @@ static const StepPlan& planFor(const Rule& rule) {
     return plan;
 }
 
+// The stencil learns what the plan asks about the neighbours, and the
+// passes write what it says.
+static void writeNextGeneration() {
+    const StepPlan& plan = planFor(state.rule);
+    switch (plan.method) {
+    case StepMethod::conway:
+        countNeighbours();
+        writeConwayGeneration();
+        break;
+    case StepMethod::counts:
+        countNeighbours();
+        writePlannedGeneration(plan);
+        break;
+    case StepMethod::neighbourhoods:
+        gatherNeighbourhoods();
+        writeNeighbourhoodGeneration(plan);
+        break;
+    }
+}
+
 // The snapshot takes the world, the world the next generation.
 static void computeGeneration() {
     glReadBuffer(GL_BACK);
@@ -143,11 +233,7 @@ static void computeGeneration() {
     stepArea = planStepArea(snapshotFitsWorld());
     clearStepStencil();
     copyStepAreaToSnapshot();
-    countNeighbours();
-    if (state.rule == conwayRule)
-        writeConwayGeneration();
-    else
-        writePlannedGeneration(planFor(state.rule));
+    writeNextGeneration();
     noteStepTaken();
 }
 

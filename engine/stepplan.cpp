@@ -28,18 +28,7 @@ struct Wants {
 };
 
 bool testPasses(GLenum func, GLint reference, GLuint mask, int value) {
-    const GLuint r = GLuint(reference) & mask;
-    const GLuint v = GLuint(value) & mask;
-    switch (func) {
-    case GL_ALWAYS: return true;
-    case GL_EQUAL: return r == v;
-    case GL_NOTEQUAL: return r != v;
-    case GL_LESS: return r < v;
-    case GL_LEQUAL: return r <= v;
-    case GL_GREATER: return r > v;
-    case GL_GEQUAL: return r >= v;
-    default: return false;
-    }
+    return stencilTestPasses(func, reference, mask, value);
 }
 
 struct Candidate {
@@ -147,11 +136,11 @@ StepPlan shortestPlan(const Wants& wants, bool marksLiveCells) {
 
 // Without the mark the stencil holds the count alone: each count wants
 // what both a dead and a live cell with that count want, or to be kept.
-bool countsSuffice(const Rule& rule, Wants* wants) {
+bool countsSuffice(const NeighbourCounts& birth, const NeighbourCounts& survival, Wants* wants) {
     for (int n = 0; n <= 8; ++n) {
         const ValueSet value = ValueSet(1) << n;
-        const bool born = rule.birth.test(size_t(n));
-        const bool survives = rule.survival.test(size_t(n));
+        const bool born = birth.test(size_t(n));
+        const bool survives = survival.test(size_t(n));
         if (born && !survives)
             return false;
         if (born)
@@ -164,36 +153,69 @@ bool countsSuffice(const Rule& rule, Wants* wants) {
     return true;
 }
 
-Wants markedWants(const Rule& rule) {
+Wants markedWants(const NeighbourCounts& birth, const NeighbourCounts& survival) {
     Wants wants;
     for (int n = 0; n <= 8; ++n) {
         const ValueSet dead = ValueSet(1) << n;
         const ValueSet live = ValueSet(1) << (n + liveMark);
-        (rule.birth.test(size_t(n)) ? wants.alive : wants.dead) |= dead;
-        (rule.survival.test(size_t(n)) ? wants.alive : wants.dead) |= live;
+        (birth.test(size_t(n)) ? wants.alive : wants.dead) |= dead;
+        (survival.test(size_t(n)) ? wants.alive : wants.dead) |= live;
     }
     return wants;
 }
 
-}  // namespace
-
-StepPlan planStep(const Rule& rule) {
-    const StepPlan marked = shortestPlan(markedWants(rule), true);
+StepPlan planCounts(const NeighbourCounts& birth, const NeighbourCounts& survival) {
+    const StepPlan marked = shortestPlan(markedWants(birth, survival), true);
     Wants unmarked;
-    if (!countsSuffice(rule, &unmarked))
+    if (!countsSuffice(birth, survival, &unmarked))
         return marked;
     const StepPlan plain = shortestPlan(unmarked, false);
     // The mark costs a pass of its own.
     return plain.passCount <= marked.passCount + 1 ? plain : marked;
 }
 
-bool applyPlan(const StepPlan& plan, bool alive, int neighbours) {
-    const int value = neighbours + (plan.marksLiveCells && alive ? liveMark : 0);
+}  // namespace
+
+StepPlan planStep(const Rule& rule) {
+    if (rule == conwayRule) {
+        StepPlan plan;
+        plan.method = StepMethod::conway;
+        return plan;
+    }
+    if (familyOf(rule) == RuleFamily::lifeLike)
+        return planCounts(birthCounts(rule), survivalCounts(rule));
+    return planNeighbourhoodPasses(rule);
+}
+
+bool applyPlan(const StepPlan& plan, bool alive, int neighbourhood) {
+    const int neighbours = liveNeighbours(neighbourhood);
+    if (plan.method == StepMethod::conway)
+        return neighbours == 3 || (alive && neighbours == 2);
+    const bool counted = plan.method == StepMethod::counts;
+    const int value = counted ? neighbours + (plan.marksLiveCells && alive ? liveMark : 0)
+                              : neighbourhood;
     bool next = alive;
     for (int i = 0; i < plan.passCount; ++i) {
         const StencilPass& pass = plan.passes[i];
-        if (testPasses(pass.func, pass.reference, pass.mask, value))
+        const bool writes = pass.cells == PassCells::every ||
+                            (pass.cells == PassCells::live) == alive;
+        if (writes && testPasses(pass.func, pass.reference, pass.mask, value))
             next = pass.alive;
     }
     return next;
+}
+
+bool stencilTestPasses(GLenum func, GLint reference, GLuint mask, int value) {
+    const GLuint r = GLuint(reference) & mask;
+    const GLuint v = GLuint(value) & mask;
+    switch (func) {
+    case GL_ALWAYS: return true;
+    case GL_EQUAL: return r == v;
+    case GL_NOTEQUAL: return r != v;
+    case GL_LESS: return r < v;
+    case GL_LEQUAL: return r <= v;
+    case GL_GREATER: return r > v;
+    case GL_GEQUAL: return r >= v;
+    default: return false;
+    }
 }

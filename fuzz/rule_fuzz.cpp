@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const RuleReading reading = readRule(text);
     if (reading.accepted) {
-        if (reading.rule.birth.test(0))
+        if (reading.rule.birth.has(0))
             fail("accepted a rule with B0");
         if (!reading.problem.empty())
             fail("accepted a rule with a problem");

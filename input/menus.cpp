@@ -7,7 +7,10 @@
 #include "input/edit.h"
 #include "input/keyboard.h"
 
-#include <GL/glut.h>
+#include <GL/freeglut.h>
+
+#include <cstdio>
+#include <string>
 
 // The Mode menu's values are the tools in their order: Move 0 ... Select 4.
 static int menuValue(ToolMode tool) {
@@ -65,8 +68,23 @@ const Menu menuTable[menuCount] = {
       {"Quit (esc)", 27}}},
 };
 
+// GLUT's numbers of the menus built, 0 before buildMenus.
+static int glutMenus[menuCount];
+
+// GLUT forbids changing a menu while one is open: what the Rule submenu
+// marks waits for them to close.
+static bool menusOpen = false;
+static bool ruleMarked = false;  // the Rule submenu's entries mark markedRule
+static Rule markedRule;
+static std::vector<std::string> ruleLabels;  // as last handed to GLUT
+
+static void onMenuStatus(int status, int, int) {
+    menusOpen = status == GLUT_MENU_IN_USE;
+    if (!menusOpen)
+        markRuleInForce();
+}
+
 void buildMenus() {
-    int glutMenus[menuCount];
     for (int i = 0; i < menuCount; ++i) {
         glutMenus[i] = glutCreateMenu(menuTable[i].onChoose);
         for (const MenuItem& item : menuTable[i].items) {
@@ -78,6 +96,27 @@ void buildMenus() {
     }
     // The main menu, created last, is the current one.
     glutAttachMenu(GLUT_RIGHT_BUTTON);
+    glutMenuStatusFunc(onMenuStatus);
+    ruleMarked = false;
+    markRuleInForce();
+}
+
+// The entry of the rule in force reads "* Name"; the others keep their labels.
+void markRuleInForce() {
+    if (glutMenus[ruleMenu] == 0 || menusOpen || (ruleMarked && markedRule == state.rule))
+        return;
+    const int current = glutGetMenu();
+    glutSetMenu(glutMenus[ruleMenu]);
+    for (int i = 0; i < namedRuleCount; ++i) {
+        const bool inForce = readRule(namedRules[i].notation).rule == state.rule;
+        const std::string label = std::string(inForce ? "* " : "") + namedRules[i].name;
+        glutChangeToMenuEntry(i + 1, label.c_str(), i);
+        ruleLabels.resize(size_t(namedRuleCount));
+        ruleLabels[size_t(i)] = label;
+    }
+    glutSetMenu(current);
+    markedRule = state.rule;
+    ruleMarked = true;
 }
 
 void onMainMenu(int value) {
@@ -106,9 +145,18 @@ void onWorldSizeMenu(int side) {
     endUndoStep();
 }
 
+std::string ruleMenuLabel(int index) {
+    return index >= 0 && size_t(index) < ruleLabels.size() ? ruleLabels[size_t(index)] : "";
+}
+
+// One line names the rule chosen, as for a pattern file's rule.
 void onRuleMenu(int value) {
-    if (value >= 0 && value < namedRuleCount)
-        chooseRule(namedRules[value].notation);
+    if (value < 0 || value >= namedRuleCount || !chooseRule(namedRules[value].notation))
+        return;
+    std::printf("Tessel runs the rule %s, %s\n", namedRules[value].name,
+                formatRule(state.rule).c_str());
+    std::fflush(stdout);
+    markRuleInForce();
 }
 
 void onViewMenu(int value) {

@@ -3,6 +3,7 @@
 // mode, the view mode, the cell display, the rule and the editing commands.
 #pragma once
 
+#include <string>
 #include <vector>
 
 // One line of a menu. A plain entry hands `value` to its menu's callback;
@@ -38,6 +39,14 @@ extern const Menu menuTable[menuCount];
 // button. Needs the window to exist.
 void buildMenus();
 
+// Marks the rule in force in the Rule submenu ("* Life"), now or, while a
+// menu is open, as soon as the menus close. The frame calls it, so that
+// every way a rule comes into force shows.
+void markRuleInForce();
+
+// The label the Rule submenu shows at `index` (a position in namedRules).
+std::string ruleMenuLabel(int index);
+
 // Main menu and Edit menu: the value is a key code for onKey.
 void onMainMenu(int value);
 // Mouse tool: 0 Move, 1 Draw, 2 Erase, 3 Toggle cell, 4 Select.
@@ -50,5 +59,6 @@ void onWorldSizeMenu(int side);
 void onViewMenu(int value);
 // GL_NEAREST square cells, GL_LINEAR blobby cells.
 void onCellDisplayMenu(int value);
-// A position in namedRules: that rule from the next step on.
+// A position in namedRules: that rule from the next step on, named in one
+// line on stdout.
 void onRuleMenu(int value);

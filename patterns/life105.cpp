@@ -2,11 +2,14 @@
 // files: lines of at most 511 bytes, "#D" text from its fourth character,
 // "#P" blocks whose row counter every line moves on, "*" for a live cell, and
 // the picture mirrored top to bottom because later lines land higher up.
+// "#R" and "#N" name the rule, which comes into force as an RLE header's.
 #include "patterns/formats.h"
 
 #include "app/text.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -67,12 +70,30 @@ void readPictureLine(const Reading& reading, std::string_view text) {
             plantCell(reading, (long long)i);
 }
 
+// "#R B234" or "#R 23/3": the rule, as an RLE header gives it. A rule of
+// births alone has no survival ("B234" is B234/S). "#N" is Conway's rule.
+std::string ruleOfLine(std::string_view text) {
+    std::size_t start = 0, end = text.size();
+    while (start < end && (text[start] == ' ' || text[start] == '\t'))
+        ++start;
+    while (end > start && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    std::string rule(text.substr(start, end - start));
+    const bool birthsAlone = !rule.empty() && (rule[0] == 'B' || rule[0] == 'b') &&
+                             rule.find_first_of("/Ss") == std::string::npos;
+    return birthsAlone ? rule + "/S" : rule;
+}
+
 void handleLine(Reading& reading, std::string_view text) {
     if (!text.empty() && text[0] == '#') {
         if (text.size() > 1 && text[1] == 'D' && text.size() > 3)
             reading.result.descriptions.emplace_back(text.substr(3));
         else if (text.size() > 1 && text[1] == 'P')
             startBlock(reading, std::string(text.substr(2)).c_str());
+        else if (text.size() > 1 && text[1] == 'R')
+            reading.result.rule = ruleOfLine(text.substr(2));
+        else if (text.size() > 1 && text[1] == 'N')
+            reading.result.rule = "B3/S23";
     } else {
         readPictureLine(reading, text);
     }

@@ -222,7 +222,8 @@ TEST(Arguments, LimitWorldSizeFollowsTheGraphicsLimit) {
 TEST(Arguments, RuleChoosesTheRuleOrSaysWhyNot) {
     const std::string accepted =
         "is not one Tessel runs; give the neighbour counts 0 to 8 for birth and survival as "
-        "B3/S23, S23/B3 or 23/3 (survival first), optionally ending in M\n";
+        "B3/S23, S23/B3 or 23/3 (survival first), optionally with letters as in B2-a/S12 and "
+        "ending in M, or MAP and 86 base64 characters\n";
     struct Case {
         std::vector<std::string> words;
         const char* rule;  // in force afterwards
@@ -236,7 +237,9 @@ TEST(Arguments, RuleChoosesTheRuleOrSaysWhyNot) {
         {{"-rule", "B2/S", "-rule", "B3/S23V"}, "B2/S", true, "",
          "tessel: rule \"B3/S23V\" " + accepted},
         {{"-rule", "B3/S23/2", "b.lif"}, "B3/S23", false, "b.lif",
-         "tessel: rule \"B3/S23/2\" " + accepted},
+         "tessel: rule \"B3/S23/2\" has a third part, as Generations rules do for their number "
+         "of states; Tessel runs rules of live and dead cells, written with two parts such as "
+         "B3/S23\n"},
         {{"-rule", "B0/S8"}, "B3/S23", false, "",
          "tessel: rule \"B0/S8\" has B0 (birth with no live neighbours), which would bring "
          "the whole background to life; Tessel runs rules without B0 only\n"},

@@ -7,6 +7,7 @@
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -160,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, SparseRule, ::testing::ValuesIn(ruleCases()),
                          [](const ::testing::TestParamInfo<RuleCase>& info) {
                              std::string name = namedRules[info.param.rule].notation;
                              for (char& ch : name)
-                                 if (ch == '/')
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
                                      ch = '_';
                              return name + (info.param.wrap ? "Wrap" : "Die");
                          });

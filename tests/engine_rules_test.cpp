@@ -4,7 +4,9 @@
 #include "engine/world.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
+#include "tests/support/randomrules.h"
 
+#include <random>
 #include <string>
 
 namespace {
@@ -25,6 +27,12 @@ const RuleCase ruleCases[] = {
     {"Maze", "B3/S12345"},
     {"Coral", "B3/S45678"},
     {"Diamoeba", "B35678/S5678"},
+    {"Tlife", "B3/S2-i34q"},
+    {"Snowflakes", "B2ci3ai4c8/S02ea3ekiqj4iz5ar6i7e"},
+    {"JustFriends", "B2-a/S12"},
+    // Conway's rule as a table.
+    {"ConwayAsMap",
+     "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA"},
     // Corners of the planner: no pass at all, one pass over everything,
     // births at the largest count, survival at none.
     {"NothingChanges", "B/S012345678"},
@@ -149,5 +157,76 @@ TEST_F(RuleStep, StepLeavesNoStateBehindForTheView) {
     glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
     EXPECT_TRUE(colorMask[0] && colorMask[1] && colorMask[2] && colorMask[3]);
 }
+
+// Conway's rule written as a table is Conway's rule, step for step.
+TEST_F(RuleStep, ConwayWrittenAsMapRunsAsConway) {
+    constexpr int width = 80, height = 48;
+    resetProgram(width, height);
+    state.rule = readRule("MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA").rule;
+    ASSERT_EQ(state.rule, conwayRule);
+    Cells expected = randomCells(width, height, 3, 77);
+    writeWorld(expected);
+    for (int g = 1; g <= 40; ++g) {
+        stepGeneration();
+        expected = stepReference(expected, width, height, false);
+        ASSERT_EQ(readWorld(), expected) << "generation " << g;
+    }
+}
+
+// Rules drawn at random, of either kind, in either edge mode, over the
+// whole world or only its active region: a soup in one corner of a world
+// of several tiles, so that the region covers part of it, spreading over
+// the edges when they wrap.
+struct RandomCase {
+    bool table;  // a MAP rule, else an isotropic one
+    unsigned seed;
+    bool wrap;
+    bool partial;  // steps may keep to the active region
+};
+
+std::string randomCaseName(const ::testing::TestParamInfo<RandomCase>& info) {
+    const RandomCase& c = info.param;
+    return std::string(c.table ? "Map" : "Isotropic") + std::to_string(c.seed) +
+           (c.wrap ? "Wrap" : "Die") + (c.partial ? "Region" : "WholeWorld");
+}
+
+std::vector<RandomCase> randomCases() {
+    std::vector<RandomCase> cases;
+    for (bool table : {false, true})
+        for (unsigned seed : {1u, 2u, 3u})
+            for (bool wrap : {false, true})
+                for (bool partial : {true, false})
+                    cases.push_back({table, seed, wrap, partial});
+    return cases;
+}
+
+class RandomRule : public GlTest, public ::testing::WithParamInterface<RandomCase> {
+protected:
+    void TearDown() override { allowPartialSteps(true); }
+};
+
+TEST_P(RandomRule, SoupMatchesReferenceEveryGeneration) {
+    const RandomCase& c = GetParam();
+    constexpr int width = 96, height = 80, generations = 50;
+    resetProgram(width, height);
+    state.wrapEdges = c.wrap;
+    allowPartialSteps(c.partial);
+    std::mt19937 generator(c.seed);
+    state.rule = c.table ? randomTable(generator) : randomIsotropic(generator);
+    ASSERT_EQ(familyOf(state.rule), c.table ? RuleFamily::anyTable : RuleFamily::isotropic);
+    const Cells soup = randomCells(width, height, 3, c.seed);
+    Cells expected(soup.size());
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            expected[size_t(y) * width + x] = soup[size_t(y) * width + x];
+    writeWorld(expected);
+    for (int g = 1; g <= generations; ++g) {
+        stepGeneration();
+        expected = stepRuleReference(expected, width, height, c.wrap, state.rule);
+        ASSERT_EQ(readWorld(), expected) << formatRule(state.rule) << ", generation " << g;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RandomRule, ::testing::ValuesIn(randomCases()), randomCaseName);
 
 }  // namespace

@@ -113,9 +113,16 @@ TEST_F(MenuChoice, RuleWithoutAFrameTakesEffectAtTheNextStep) {
     for (int value = namedRuleCount - 1; value >= 0; --value) {
         writeWorld(start);
         refreshSnapshot();
+        ::testing::internal::CaptureStdout();
         EXPECT_EQ(framesAfter(onRuleMenu, value), 0);
         const Rule chosen = readRule(namedRules[value].notation).rule;
         EXPECT_EQ(state.rule, chosen) << namedRules[value].name;
+        // One line names it, and the submenu marks it and no other entry.
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  std::string("Tessel runs the rule ") + namedRules[value].name + ", " +
+                      formatRule(chosen) + "\n");
+        for (int i = 0; i < namedRuleCount; ++i)
+            EXPECT_EQ(ruleMenuLabel(i), (i == value ? "* " : "") + std::string(namedRules[i].name));
         stepGeneration();
         EXPECT_EQ(readWorld(), stepRuleReference(start, 48, 48, false, chosen))
             << namedRules[value].name;

@@ -42,7 +42,8 @@ const std::vector<ExpectedMenu> expectedMenus = {
     {"Rule", onRuleMenu,
      {{"Life", 0, ""}, {"HighLife", 1, ""}, {"Day & Night", 2, ""}, {"Seeds", 3, ""},
       {"Life without Death", 4, ""}, {"Morley", 5, ""}, {"2x2", 6, ""}, {"Maze", 7, ""},
-      {"Coral", 8, ""}, {"Diamoeba", 9, ""}}},
+      {"Coral", 8, ""}, {"Diamoeba", 9, ""}, {"Tlife", 10, ""}, {"Snowflakes", 11, ""},
+      {"Just Friends", 12, ""}}},
     // The values are the keys' codes: Ctrl+A is 1, Delete 127.
     {"Edit", onMainMenu,
      {{"Select all (ctrl+a)", 1, ""},

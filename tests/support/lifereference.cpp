@@ -34,13 +34,25 @@ Cells stepReference(const Cells& cells, int width, int height, bool wrap) {
     return next;
 }
 
+// The neighbours as rule.h numbers them: NW 128, N 64, NE 32, W 16, E 8,
+// SW 4, S 2, SE 1, with north towards growing y.
+static int neighbourhoodOf(const Cells& cells, int width, int height, bool wrap, int x, int y) {
+    static const int bit[3][3] = {{4, 2, 1}, {16, 0, 8}, {128, 64, 32}};  // [dy + 1][dx + 1]
+    int neighbourhood = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (aliveAt(cells, width, height, wrap, x + dx, y + dy))
+                neighbourhood |= bit[dy + 1][dx + 1];
+    return neighbourhood;
+}
+
 Cells stepRuleReference(const Cells& cells, int width, int height, bool wrap, const Rule& rule) {
     Cells next(cells.size());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const size_t n = size_t(neighboursOf(cells, width, height, wrap, x, y));
+            const int h = neighbourhoodOf(cells, width, height, wrap, x, y);
             const bool alive = cells[size_t(y) * width + x] != 0;
-            next[size_t(y) * width + x] = alive ? rule.survival.test(n) : rule.birth.test(n);
+            next[size_t(y) * width + x] = alive ? rule.survival.has(h) : rule.birth.has(h);
         }
     return next;
 }

@@ -1,5 +1,5 @@
-// Plain CPU implementations of B3/S23 and of any Life-like rule to check
-// the graphics card against.
+// Plain CPU implementations of B3/S23 and of any rule of two states to
+// check the graphics card against.
 #pragma once
 
 #include "tests/support/glfixture.h"
@@ -8,8 +8,9 @@
 // world whose outside is dead, or which wraps around when `wrap` is set.
 Cells stepReference(const Cells& cells, int width, int height, bool wrap);
 
-// The same under `rule`: a dead cell is born with a count in rule.birth, a
-// live one survives with a count in rule.survival.
+// The same under `rule`, its tables applied directly: a dead cell is born
+// when its neighbourhood is in rule.birth, a live one survives when it is in
+// rule.survival.
 Cells stepRuleReference(const Cells& cells, int width, int height, bool wrap, const Rule& rule);
 
 // A soup with about one live cell in `oneIn`, the same for the same seed.
