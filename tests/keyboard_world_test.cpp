@@ -51,7 +51,7 @@ void expectOverlay(const std::string& text) {
     const Picture withOverlay = readPicture();
     state.showInfo = false;
     const std::string status =
-        "cells: " + std::to_string(liveCount(readSnapshot())) + "  speed: full";
+        "cells: " + std::to_string(liveCount(readSnapshot())) + "  stopped  rule: B3/S23";
     onDisplay();
     // The box reaches 4 pixels past the longer line and above the second.
     glColor3f(0.1f, 0.1f, 0.1f);

@@ -152,25 +152,45 @@ TEST_F(Population, CountsNothingWhileTheOverlayIsOff) {
     glDeleteQueries(1, &outer);
 }
 
-// The second line of the overlay: population and speed, drawn only with
-// the overlay.
-TEST_F(Population, OverlaysSecondLineReadsCellsAndSpeed) {
+// The second line of the overlay: population, speed (or that the
+// simulation stands still) and the rule, drawn only with the overlay.
+TEST_F(Population, OverlaysSecondLineReadsCellsSpeedAndRule) {
+    const std::string conwayMap =
+        "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA";
+    // A table that is no rule of the other notations: Conway's with one entry changed.
+    const std::string table = "MAPQ" + conwayMap.substr(4);  // and birth on SE alone
     struct Case {
         std::int64_t cells;
+        bool running;
         int speed;
-        const char* text;
+        std::string rule;
+        int windowWidth;
+        std::string text;
     } cases[] = {
-        {0, fullSpeed, "cells: 0  speed: full"},
-        {12345, 3, "cells: 12345  speed: 10/s"},
-        {1048576, fullSpeed + 3, "cells: 1048576  speed: 8 per frame"},
-        {7, 0, "cells: 7  speed: 1/s"},
+        {0, true, fullSpeed, "B3/S23", 512, "cells: 0  speed: full  rule: B3/S23"},
+        {12345, true, 3, "b36/s23", 512, "cells: 12345  speed: 10/s  rule: B36/S23"},
+        {1048576, true, fullSpeed + 3, "B2-a/S12", 512,
+         "cells: 1048576  speed: 8 per frame  rule: B2-a/S12"},
+        {7, true, 0, "S12/B2cekin", 512, "cells: 7  speed: 1/s  rule: B2-a/S12"},
+        {7, false, 0, "B3/S23", 512, "cells: 7  stopped  rule: B3/S23"},
+        {7, false, fullSpeed, conwayMap, 512, "cells: 7  stopped  rule: B3/S23"},
+        // 55 glyphs fit 512 pixels; the table is cut to what is left.
+        {7, false, fullSpeed, table, 512,
+         "cells: 7  stopped  rule: MAPQRYXfhZofugWaH7oaIDogBZo..."},
+        {7, true, fullSpeed, table, 512, "cells: 7  speed: full  rule: MAPQRYXfhZofugWaH7oaIDo..."},
+        {7, false, fullSpeed, table, 128, "cells: 7  stopped  rule: MAPQRYXfh..."},
+        {7, false, fullSpeed, table, 2048, "cells: 7  stopped  rule: " + table},
     };
     for (const Case& c : cases) {
+        state.running = c.running;
         state.speed = c.speed;
-        char text[64];
+        state.rule = readRule(c.rule).rule;
+        state.windowWidth = c.windowWidth;
+        char text[statusSize];
         formatStatus(c.cells, text, sizeof text);
-        EXPECT_STREQ(text, c.text);
+        EXPECT_EQ(text, c.text);
     }
+    state.running = false;
 }
 
 TEST_F(Population, OverlayShowsTheCountOfThePicture) {
@@ -183,12 +203,12 @@ TEST_F(Population, OverlayShowsTheCountOfThePicture) {
     state.showInfo = false;
     onDisplay();
     const Picture plain = readPicture();
-    // The overlay's box reaches 4 pixels past the longer line's 21 glyphs.
+    // The overlay's box reaches 4 pixels past the longer line's 31 glyphs.
     glColor3f(0.1f, 0.1f, 0.1f);
-    glRecti(0, 0, 5 + 9 * 21 + 4, 5 + overlayLineHeight + 11 + 4);
+    glRecti(0, 0, 5 + 9 * 31 + 4, 5 + overlayLineHeight + 11 + 4);
     glColor3f(1.0f, 1.0f, 1.0f);
     drawText(5, 5, "gen: 0  fps: 0.00");
-    drawText(5, 5 + overlayLineHeight, "cells: 5  speed: full");
+    drawText(5, 5 + overlayLineHeight, "cells: 5  stopped  rule: B3/S23");
     EXPECT_EQ(overlay.rgba, readPicture().rgba);
     EXPECT_NE(overlay.rgba, plain.rgba);
 }

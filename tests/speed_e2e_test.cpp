@@ -83,21 +83,21 @@ bool endsWith(const std::string& text, const std::string& end) {
 TEST_F(EndToEndSpeed, OneGenerationASecondStepsOnTheTimerAndIdlesInBetween) {
     start();
     type('n');
+    // Stopped, the line says so instead of naming the speed Go would run at.
     EXPECT_EQ(waitForLine([&] { return statusLine(); },
-                          [](const std::string& l) { return endsWith(l, "speed: full"); }),
-              "cells: 5  speed: full");
-    for (int i = 0; i < 7; ++i)
-        type(',');
-    const std::string slowest = waitForLine(
-        [&] { return statusLine(); }, [](const std::string& l) { return endsWith(l, "1/s"); });
-    EXPECT_EQ(slowest, "cells: 5  speed: 1/s");
-    type(',');  // the bottom rung stays
+                          [](const std::string& l) { return endsWith(l, "rule: B3/S23"); }),
+              "cells: 5  stopped  rule: B3/S23");
+    for (int i = 0; i < 8; ++i)
+        type(',');  // the bottom rung stays
     sleepFor(200);
-    EXPECT_EQ(statusLine(), "cells: 5  speed: 1/s");
+    EXPECT_EQ(statusLine(), "cells: 5  stopped  rule: B3/S23");
 
     const long long before = shownGeneration();
     ASSERT_EQ(before, 0) << infoLine();
     type('g');
+    const std::string slowest = waitForLine(
+        [&] { return statusLine(); }, [](const std::string& l) { return endsWith(l, "B3/S23") && l.find("speed") != std::string::npos; });
+    EXPECT_TRUE(endsWith(slowest, "  speed: 1/s  rule: B3/S23")) << slowest;
     const double cpuBefore = cpuSeconds(program.pid);
     const auto started = Clock::now();
     sleepFor(3000);
@@ -111,6 +111,7 @@ TEST_F(EndToEndSpeed, OneGenerationASecondStepsOnTheTimerAndIdlesInBetween) {
 
     type('g');
     sleepFor(300);
+    EXPECT_TRUE(endsWith(statusLine(), "  stopped  rule: B3/S23")) << statusLine();
     const long long stopped = shownGeneration();
     const double cpuStopped = cpuSeconds(program.pid);
     sleepFor(1500);

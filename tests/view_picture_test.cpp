@@ -316,7 +316,7 @@ TEST_F(Picture_, OverlayShowsTheGenerationOfThePicture) {
     const Picture overlay = readPicture();
 
     auto drawnWith = [](const char* text) {
-        const char* status = "cells: 0  speed: full";
+        const char* status = "cells: 0  stopped  rule: B3/S23";
         drawView();
         drawOverlayBox(text, status);
         glColor3f(1.0f, 1.0f, 1.0f);
@@ -373,7 +373,7 @@ TEST_F(Picture_, OverlayLinesStandOnADarkBox) {
         state.showInfo = true;
         onDisplay();
         const Picture overlay = readPicture();
-        char first[64], second[64];
+        char first[64], second[statusSize];
         formatInfo(elapsedMilliseconds(), first, sizeof first);
         formatStatus(std::int64_t(full.size()), second, sizeof second);
         drawView();

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 // The world as a plane centred on the origin, turned about its normal,
 // tilted back and seen by a camera `cameraZ` away.
@@ -160,7 +161,7 @@ constexpr int infoPadding = 4;
 void drawInfo() {
     char text[64];
     formatInfo(elapsedMilliseconds(), text, sizeof text);
-    char status[64];
+    char status[statusSize];
     formatStatus(countLiveCells(), status, sizeof status);
     const int longest = int(std::max(std::strlen(text), std::strlen(status)));
     glColor3fv(textBoxColor);
@@ -171,10 +172,31 @@ void drawInfo() {
     drawText(infoLeft, infoBaseline + overlayLineHeight, status);
 }
 
+// A MAP rule's 89 characters would run past the window: its start is cut to
+// what fits beside the rest of the line, "..." in place of the rest.
+static std::string shownRule(std::size_t before) {
+    std::string rule = formatRule(state.rule);
+    if (familyOf(state.rule) != RuleFamily::anyTable)
+        return rule;
+    constexpr std::size_t shortest = 12;  // "MAP", 6 characters of the table and "..."
+    const std::size_t glyphs =
+        std::size_t(std::max(0, (state.windowWidth - infoLeft - infoPadding) / glyphWidth));
+    const std::size_t room = std::max(shortest, glyphs > before ? glyphs - before : 0);
+    if (rule.size() > room)
+        rule = rule.substr(0, room - 3) + "...";
+    return rule;
+}
+
 void formatStatus(std::int64_t liveCells, char* text, std::size_t size) {
-    char speed[32];
-    formatSpeed(currentSpeed(), speed, sizeof speed);
-    std::snprintf(text, size, "cells: %" PRId64 "  speed: %s", liveCells, speed);
+    char speed[32] = "stopped";
+    if (state.running) {
+        char rate[24];
+        formatSpeed(currentSpeed(), rate, sizeof rate);
+        std::snprintf(speed, sizeof speed, "speed: %s", rate);
+    }
+    char start[64];
+    std::snprintf(start, sizeof start, "cells: %" PRId64 "  %s  rule: ", liveCells, speed);
+    std::snprintf(text, size, "%s%s", start, shownRule(std::strlen(start)).c_str());
 }
 
 void drawText(int x, int y, const char* text) {
