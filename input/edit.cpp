@@ -173,7 +173,7 @@ void tellPastedRule(const std::string& declared) {
 std::string readClipboardPattern(PastedPattern& pattern) {
     const std::optional<std::string> text = fetchClipboardText();
     if (!text)
-        return "the clipboard holds no text";
+        return clipboardFetchProblem();
     pattern = readPastedPattern(*text);
     switch (pattern.kind) {
     case PastedKind::pattern: return "";
