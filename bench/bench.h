@@ -26,6 +26,11 @@ bool sideFits(int side);
 // at every world size and edge mode; in bench/speed.cpp.
 void measureSpeeds(double seconds);
 
+// Frames per second with the overlay off, with the overlay's population
+// counted in a pass of its own (as before), and with the step's count, side
+// by side on soups and a sparse gun; in bench/speed.cpp.
+void measurePopulationCost(double seconds);
+
 // The rates of sparse worlds (a glider, a gun, a methuselah) and of a full
 // soup with the step confined to the active region and without, for world
 // sides up to what the screen holds, or for the smallest and `onlySide`

@@ -1,7 +1,7 @@
 // tesselbench: how fast Tessel computes and shows generations on this
 // machine, in the program's own window on the real GL pipeline.
 //
-//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | loading | undo | rules | sides SIDE...]
+//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | population | loading | undo | rules | sides SIDE...]
 //
 // SECONDS (default 2) is the time spent on each of the three measurements
 // of every world size and edge mode; with the memory run at the end the
@@ -18,7 +18,8 @@
 // before and after 10,000 running frames, then the sparse worlds of
 // bench/sparse.cpp; "sparse" runs those alone, "sparse SIDE" only at the
 // smallest side and at SIDE. Then the speeds per frame and the population
-// count of bench/speed.cpp; "speeds" runs those alone. Last, pattern files
+// count of bench/speed.cpp; "speeds" runs those alone; then the overlay's
+// ways of counting the population, side by side ("population" alone). Last, pattern files
 // of soup read and loaded (bench/loading.cpp); "loading" runs that alone.
 // Last of all, what the undo history costs a run (bench/undo.cpp); "undo"
 // runs that alone; "rules" runs the step under every named rule alone.
@@ -447,7 +448,7 @@ static double parseSeconds(int argc, char** argv) {
     const double seconds = std::atof(argv[1]);
     if (seconds > 0.0)
         return seconds;
-    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement] [sparse [SIDE] | speeds | loading | undo | rules | sides SIDE...]\n");
+    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement] [sparse [SIDE] | speeds | population | loading | undo | rules | sides SIDE...]\n");
     std::exit(EXIT_FAILURE);
 }
 
@@ -460,6 +461,10 @@ int main(int argc, char** argv) {
     printMachine(seconds);
     if (speedsOnly) {
         measureSpeeds(seconds);
+        return 0;
+    }
+    if (argc > 2 && std::strcmp(argv[2], "population") == 0) {
+        measurePopulationCost(seconds);
         return 0;
     }
     if (sparseOnly) {
@@ -497,6 +502,7 @@ int main(int argc, char** argv) {
     measureMemory();
     measureSparseWorlds(seconds, 0);
     measureSpeeds(seconds);
+    measurePopulationCost(seconds);
     measureLoading();
     measureUndo(seconds);
     return 0;

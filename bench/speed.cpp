@@ -5,16 +5,18 @@
 //   full      onDisplay() at one generation per frame (the start speed)
 //   8/frame   onDisplay() at 8 generations per frame
 //   64/frame  onDisplay() at 64 generations per frame
-//   overlay   onDisplay() at one per frame with the overlay on, which counts
-//             the population with one occlusion query per frame
+//   overlay   onDisplay() at one per frame with the overlay on, which shows
+//             the population the step counted
 // and blocks of 16 population counts alone (countLiveCells, glFinish).
 // The ratios against the step are the median of each round's own ratio.
+// measurePopulationCost then sets the overlay's ways of counting side by side.
 #include "app/shell.h"
 #include "app/speed.h"
 #include "app/state.h"
 #include "bench/bench.h"
 #include "engine/population.h"
 #include "engine/world.h"
+#include "tests/fixtures/lifepatterns.h"
 
 #include <GL/glut.h>
 
@@ -130,4 +132,93 @@ void measureSpeeds(double seconds) {
         }
     state.showInfo = false;
     state.speed = fullSpeed;
+}
+
+namespace {
+
+// One way of drawing frames with or without the overlay's population.
+struct CountKind {
+    const char* name;
+    PopulationCounting counting;
+    double time = 0.0;
+    long frames = 0;
+};
+
+double runCountKind(CountKind& kind, int frames) {
+    state.showInfo = true;
+    choosePopulationCounting(kind.counting);
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < frames; ++i)
+        onDisplay();
+    const double time = secondsSince(start);
+    kind.time += time;
+    kind.frames += frames;
+    return time;
+}
+
+struct CountWorld {
+    const char* name;
+    int side;
+    bool wrap;
+    bool sparse;  // a Gosper gun in the corner instead of a soup
+};
+
+constexpr CountWorld countWorlds[] = {
+    {"soup", 256, false, false},  {"soup", 256, true, false},  {"soup", 1024, false, false},
+    {"soup", 1024, true, false},  {"gun", 1024, false, true},  {"gun", 2048, false, true},
+};
+
+void prepareCountWorld(const CountWorld& world) {
+    prepareWorld(world.side, world.wrap);
+    if (!world.sparse)
+        return;
+    clearWorld();
+    std::vector<Cell> cells;
+    for (int i = 0; i < gosperGunRowCount; ++i)
+        for (int x = 0; gosperGunRows[i][x] != '\0'; ++x)
+            if (gosperGunRows[i][x] == 'O')
+                cells.push_back({x, gosperGunRowCount - 1 - i});
+    plantSeed(cells.data(), int(cells.size()), world.side / 16, world.side - world.side / 16 - 9);
+    state.snapshotStale = true;
+}
+
+}  // namespace
+
+void measurePopulationCost(double seconds) {
+    std::printf("\nthe overlay's population, one generation per frame, frames per second:\n");
+    std::printf("%-9s %-5s %-4s %9s %9s %9s %10s %10s %7s\n", "world", "start", "edge", "none/s",
+                "pass/s", "step/s", "pass:none", "step:none", "rounds");
+    for (const CountWorld& world : countWorlds) {
+        if (world.side > glutGet(GLUT_SCREEN_WIDTH) || world.side > glutGet(GLUT_SCREEN_HEIGHT)) {
+            std::printf("%dx%d skipped: larger than the screen\n", world.side, world.side);
+            continue;
+        }
+        prepareCountWorld(world);
+        CountKind kinds[] = {{"none", PopulationCounting::none},
+                             {"pass", PopulationCounting::ownPass},
+                             {"step", PopulationCounting::stepCounts}};
+        const int frames = world.side >= 1024 ? 16 : 64;
+        for (CountKind& kind : kinds)  // warm up
+            runCountKind(kind, frames);
+        for (CountKind& kind : kinds)
+            kind = CountKind{kind.name, kind.counting};
+        std::vector<double> againstPass, againstStep;  // per round, against the frame without a count
+        double total = 0.0;
+        while (total < 3.0 * seconds || againstPass.size() < 3) {
+            double times[3];
+            for (int i = 0; i < 3; ++i)
+                times[i] = runCountKind(kinds[i], frames);
+            againstPass.push_back(times[1] / times[0]);
+            againstStep.push_back(times[2] / times[0]);
+            total = kinds[0].time + kinds[1].time + kinds[2].time;
+        }
+        auto rate = [&](int i) { return kinds[i].frames / kinds[i].time; };
+        std::printf("%-9s %-5s %-4s %9.1f %9.1f %9.1f %9.3fx %9.3fx %7zu\n",
+                    (std::to_string(world.side) + "x" + std::to_string(world.side)).c_str(),
+                    world.name, world.wrap ? "wrap" : "die", rate(0), rate(1), rate(2),
+                    median(againstPass), median(againstStep), againstPass.size());
+        std::fflush(stdout);
+    }
+    choosePopulationCounting(PopulationCounting::stepCounts);
+    state.showInfo = false;
 }

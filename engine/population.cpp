@@ -26,7 +26,18 @@ struct QueryFunctions {
 };
 
 QueryFunctions query;
-GLuint queryName = 0;  // the one query object, made on first use
+GLuint queryName = 0;  // countLiveCells' query object, made on first use
+
+// The query the step draws its counted quad within, and what it counted.
+struct StepCount {
+    GLuint query = 0;   // made with queryName
+    bool counting = false;  // between beginStepCount and endStepCount
+    bool holds = false;     // the snapshot is as the counting step left it
+    int width = 0;      // the world's size when it counted
+    int height = 0;
+};
+PopulationCounting counting = PopulationCounting::stepCounts;
+StepCount stepCount;
 
 // `base` with the suffix of the API that offers it: "" for GL 1.5, "ARB".
 template <typename Function>
@@ -79,6 +90,7 @@ bool loadQueryFunctions() {
     if (bits < 32)
         return false;
     query.genQueries(1, &queryName);
+    query.genQueries(1, &stepCount.query);
     return true;
 }
 
@@ -162,4 +174,47 @@ std::int64_t countLiveCellsByReadBack() {
             live += row[(2 * x + 1) * tw / (2 * w)] != 0;
     }
     return live;
+}
+
+// Only while the overlay shows: a step without it counts nothing.
+void beginStepCount() {
+    stepCount.holds = false;
+    if (!state.showInfo || counting != PopulationCounting::stepCounts ||
+        cellCounter() != CellCounter::occlusionQuery)
+        return;
+    query.beginQuery(GL_SAMPLES_PASSED, stepCount.query);
+    stepCount.counting = true;
+}
+
+void endStepCount() {
+    if (!stepCount.counting)
+        return;
+    query.endQuery(GL_SAMPLES_PASSED);
+    stepCount.counting = false;
+    stepCount.holds = true;
+    stepCount.width = state.worldWidth;
+    stepCount.height = state.worldHeight;
+}
+
+void forgetStepCount() {
+    stepCount.holds = false;
+}
+
+bool stepCountHolds() {
+    return stepCount.holds && stepCount.width == state.worldWidth &&
+           stepCount.height == state.worldHeight;
+}
+
+std::int64_t shownPopulation() {
+    if (counting == PopulationCounting::none)
+        return 0;
+    if (counting == PopulationCounting::ownPass || !stepCountHolds())
+        return countLiveCells();
+    GLuint passed = 0;
+    query.getQueryObjectuiv(stepCount.query, GL_QUERY_RESULT, &passed);
+    return passed;
+}
+
+void choosePopulationCounting(PopulationCounting chosen) {
+    counting = chosen;
 }

@@ -22,3 +22,32 @@ std::int64_t countLiveCells();
 
 // The same count by reading the snapshot back, whatever the context offers.
 std::int64_t countLiveCellsByReadBack();
+
+// The count that comes almost free: a step draws, among its counting
+// quads, one whose fragments are exactly the live cells of the snapshot it
+// takes, each once (step.cpp); an occlusion query around that quad counts
+// them. The step brackets that quad with these two calls; it counts only
+// while the overlay shows.
+void beginStepCount();
+void endStepCount();
+
+// The snapshot was written other than by a step (a refresh, an undo): the
+// step's count no longer holds for it.
+void forgetStepCount();
+
+// Whether the last step's count holds for the snapshot as it is now, at
+// the world's present size.
+bool stepCountHolds();
+
+// The population of the picture: the last step's count while it holds,
+// read when the overlay needs it; else countLiveCells(), as after an edit,
+// a load or a world size.
+std::int64_t shownPopulation();
+
+// How shownPopulation counts; the benchmark compares them side by side.
+enum class PopulationCounting {
+    stepCounts,  // the step's count while it holds, the program's way
+    ownPass,     // countLiveCells in every frame, as before the step counted
+    none,        // no count at all (shown as 0): the overlay's text alone
+};
+void choosePopulationCounting(PopulationCounting counting);

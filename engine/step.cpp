@@ -8,6 +8,7 @@
 // that the passes test the neighbourhood itself.
 // Every pass covers the step's area: the whole world, or the boxes of the
 // active region (region.h).
+#include "engine/population.h"
 #include "engine/stepplan.h"
 #include "engine/world.h"
 
@@ -18,13 +19,40 @@
 
 static StepArea stepArea;  // what the step being computed covers
 
+// The counting quad that counts the population on the way. Its fragments
+// are the snapshot's live cells, each once: on a torus every pixel takes a
+// texel of its own, and in "Die" only texel column 0 is shifted out of the
+// world. The region's boxes reach a cell beyond every live one, so they
+// lose none.
+constexpr Cell countedShift = {-1, 0};
+
+// Texel column 0 on pixel column 0, through the counting quads' alpha
+// test, changing no stencil value: the live cells the counted quad loses.
+static void drawLeftOutColumn() {
+    GLint writeMask = 0;
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
+    glStencilMask(0);
+    glBegin(GL_QUADS);
+    addSnapshotQuads({0, 0, 1, state.worldHeight}, 0, 0, false);
+    glEnd();
+    glStencilMask(GLuint(writeMask));
+}
+
 // Every world-sized pass of the step draws through here: the world quad
 // shifted by (dx, dy), over the step's area only.
 static void drawPassQuad(int dx, int dy) {
+    const bool counted = Cell{dx, dy} == countedShift;
+    if (counted)
+        beginStepCount();
     if (stepArea.wholeWorld)
         drawWorldQuad(dx, dy);
     else
         drawBoxQuads(*stepArea.boxes, dx, dy);
+    if (counted) {
+        if (!state.wrapEdges)
+            drawLeftOutColumn();
+        endStepCount();
+    }
 }
 
 // One clear around all the boxes: the stencil is the step's scratch space.

@@ -7,6 +7,7 @@
 #include "app/state.h"
 #include "app/worldstate.h"
 #include "edit/history.h"
+#include "engine/population.h"
 #include "engine/world.h"
 
 #include <GL/glut.h>
@@ -215,6 +216,7 @@ void replaceSnapshot(WorldSides size, const std::vector<Cell>& live) {
                  GL_UNSIGNED_BYTE, alpha.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     noteSnapshotReplaced();
+    forgetStepCount();
 }
 
 // A world size taken back or done again goes through the same size change.

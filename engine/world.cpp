@@ -2,6 +2,7 @@
 #include "engine/world.h"
 #include "app/speed.h"
 #include "app/worldstate.h"
+#include "engine/population.h"
 
 #include <GL/glut.h>
 
@@ -114,6 +115,7 @@ void refreshSnapshot() {
     glReadBuffer(GL_BACK);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 0, 0, state.worldWidth, state.worldHeight, 0);
     noteSnapshotRefreshed();
+    forgetStepCount();
     if (state.worldHolds == WorldHolds::nextGeneration)
         state.worldHolds = WorldHolds::counted;
 }

@@ -2,8 +2,11 @@
 // the live cells read back from the snapshot, the generation on screen.
 #define GL_GLEXT_PROTOTYPES 1  // the test's own query, from the GL 1.5 entry points
 #include "app/shell.h"
+#include "app/speed.h"
 #include "engine/population.h"
 #include "engine/world.h"
+#include "input/keyboard.h"
+#include "tests/fixtures/lifepatterns.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
 #include "view/view.h"
@@ -211,6 +214,104 @@ TEST_F(Population, OverlayShowsTheCountOfThePicture) {
     drawText(5, 5 + overlayLineHeight, "cells: 5  stopped  rule: B3/S23");
     EXPECT_EQ(overlay.rgba, readPicture().rgba);
     EXPECT_NE(overlay.rgba, plain.rgba);
+}
+
+// A world for the step's count: live cells on every edge and in every
+// corner, where "Die" shifts cells out of the counted quad and a torus
+// folds them back, and either a dense soup (steps over the whole world) or
+// a few gliders far apart (steps over the active region's boxes).
+Cells countedWorld(int w, int h, bool dense) {
+    Cells cells = dense ? randomCells(w, h, 3, 11) : Cells(size_t(w) * h, 0);
+    for (int x = 0; x < w; x += 3) {
+        cells[size_t(x)] = 1;
+        cells[size_t(h - 1) * w + x] = 1;
+    }
+    for (int y = 0; y < h; y += 2) {
+        cells[size_t(y) * w] = 1;
+        cells[size_t(y) * w + w - 1] = 1;
+    }
+    if (!dense) {
+        addCellsFromText(cells, w, h, w / 4, h / 2, gliderRows, gliderRowCount);
+        addCellsFromText(cells, w, h, 3 * w / 4, h / 4, gliderRows, gliderRowCount);
+    }
+    return cells;
+}
+
+// The overlay's population after every frame that steps equals the exact
+// count of the picture, in every edge mode, kind of rule, speed and
+// active region, and it is the step's own count, drawn in no pass of its
+// own. Worlds: smaller than the window, odd-sized, and as large as the
+// window, where the shifted quad meets the window's edge.
+TEST_F(Population, StepsCountEveryRuleEdgeModeSpeedAndRegionExactly) {
+    struct World {
+        int width, height, windowWidth, windowHeight;
+    } worlds[] = {{256, 256, 512, 512}, {97, 41, 512, 512}, {200, 120, 200, 120}};
+    const char* rules[] = {"B3/S23", "B36/S23", "B3/S012345678"};  // Conway, marked, counts alone
+    const int speeds[] = {fullSpeed, fullSpeed + 3, 3};  // 1 and 8 per frame, 10 a second
+    for (const World& world : worlds)
+        for (bool wrap : {false, true})
+            for (const char* rule : rules)
+                for (int speed : speeds)
+                    for (bool dense : {true, false}) {
+                        SCOPED_TRACE(std::to_string(world.width) + " x " +
+                                     std::to_string(world.height) + (wrap ? " wrap " : " die ") +
+                                     rule + " speed " + std::to_string(speed) +
+                                     (dense ? " dense" : " sparse"));
+                        resetProgram(world.width, world.height, world.windowWidth,
+                                     world.windowHeight);
+                        state.wrapEdges = wrap;
+                        ASSERT_TRUE(chooseRule(rule));
+                        state.speed = speed;
+                        state.showInfo = true;
+                        writeWorld(countedWorld(world.width, world.height, dense));
+                        state.snapshotStale = true;
+                        state.running = true;
+                        for (int frame = 0; frame < 6; ++frame) {
+                            state.stepDue = true;  // the timer's tick, at a speed per second
+                            onDisplay();
+                            ASSERT_TRUE(stepCountHolds()) << "frame " << frame;
+                            const std::int64_t exact = liveCount(readSnapshot());
+                            ASSERT_EQ(shownPopulation(), exact) << "frame " << frame;
+                            ASSERT_EQ(countLiveCells(), exact) << "frame " << frame;
+                        }
+                        state.running = false;
+                    }
+    resetProgram();
+}
+
+// Frames that don't step count the picture as before: after an edit, a
+// clear, a world size and with the overlay just switched on; a step
+// without the overlay counts nothing.
+TEST_F(Population, FramesWithoutAStepKeepTheExactCount) {
+    const auto expectExact = [](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_FALSE(stepCountHolds());
+        EXPECT_EQ(shownPopulation(), countLiveCellsByReadBack());
+    };
+    writeWorld(randomCells(256, 256, 4, 21));
+    stepGeneration();  // the overlay is off
+    state.showInfo = true;
+    expectExact("a step without the overlay");
+    stepGeneration();
+    stepGeneration();
+    ASSERT_TRUE(stepCountHolds());
+    setCell(10, 10, !readCell(10, 10));
+    state.snapshotStale = true;
+    onDisplay();
+    expectExact("an edit while stopped");
+    onKey(' ', 0, 0);  // catches up: two generations, the second counted
+    EXPECT_TRUE(stepCountHolds());
+    EXPECT_EQ(shownPopulation(), countLiveCellsByReadBack());
+    onKey('c', 0, 0);
+    onDisplay();
+    expectExact("a clear");
+    writeWorld(randomCells(256, 256, 4, 22));
+    stepGeneration();
+    resizeWorld(512, 512);
+    pumpEvents(100);
+    onDisplay();
+    expectExact("a world size: the snapshot stretched over the new world");
+    resetProgram();
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ void drawInfo() {
     char text[64];
     formatInfo(elapsedMilliseconds(), text, sizeof text);
     char status[statusSize];
-    formatStatus(countLiveCells(), status, sizeof status);
+    formatStatus(shownPopulation(), status, sizeof status);
     const int longest = int(std::max(std::strlen(text), std::strlen(status)));
     glColor3fv(textBoxColor);
     glRecti(0, 0, infoLeft + longest * glyphWidth + infoPadding,
