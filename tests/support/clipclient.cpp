@@ -205,24 +205,29 @@ int convert(Atom target, Atom property, Atom* replied) {
     return *replied == None ? refused : done;
 }
 
+// A property of the client's window as read: bytes for format 8, atoms for
+// format 32.
 struct Property {
     Atom type = 0;
     int format = 0;
     std::string bytes;
+    std::vector<Atom> atoms;
 };
 
-// Reads and deletes one of the window's properties.
-Property takeProperty(Atom property) {
+// Reads one of the window's properties, deleting it when `take` is set.
+Property readProperty(Atom property, bool take, long longs = 1 << 24) {
     Property value;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(display, window, property, 0, 1 << 24, True, AnyPropertyType, &value.type,
+    XGetWindowProperty(display, window, property, 0, longs, take, AnyPropertyType, &value.type,
                        &value.format, &count, &after, &data);
-    if (data) {
-        value.bytes.assign(reinterpret_cast<const char*>(data), value.format == 8 ? count : 0);
+    if (data && value.format == 8)
+        value.bytes.assign(reinterpret_cast<const char*>(data), count);
+    if (data && value.format == 32)
+        value.atoms.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
+    if (data)
         XFree(data);
-    }
     return value;
 }
 
@@ -241,7 +246,7 @@ bool takePieces(Atom property, std::string* text) {
     for (;;) {
         if (!awaitNewValue(property, 3000))
             return false;
-        const Property piece = takeProperty(property);
+        const Property piece = readProperty(property, true);
         if (piece.bytes.empty())
             return true;
         *text += piece.bytes;
@@ -249,32 +254,21 @@ bool takePieces(Atom property, std::string* text) {
 }
 
 int printProperty(Atom property) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(display, window, property, 0, 1 << 24, True, AnyPropertyType, &type,
-                       &format, &count, &after, &data);
-    if (type == atom("INCR")) {
+    const Property value = readProperty(property, true);
+    if (value.type == atom("INCR")) {
         std::string text;
         const bool whole = takePieces(property, &text);
         std::fwrite(text.data(), 1, text.size(), stdout);
-        if (data)
-            XFree(data);
         return whole ? done : silent;
     }
-    if (type == XA_ATOM) {
-        for (unsigned long i = 0; i < count; ++i) {
-            char* name = XGetAtomName(display, reinterpret_cast<Atom*>(data)[i]);
+    if (value.type == XA_ATOM) {
+        for (const Atom target : value.atoms) {
+            char* name = XGetAtomName(display, target);
             std::printf("%s\n", name);
             XFree(name);
         }
-    } else if (format == 8) {
-        std::fwrite(data, 1, count, stdout);
     }
-    if (data)
-        XFree(data);
+    std::fwrite(value.bytes.data(), 1, value.bytes.size(), stdout);
     return done;
 }
 
@@ -302,24 +296,16 @@ int getMultiple(const std::vector<const char*>& targets) {
     Atom replied = None;
     if (const int status = convert(atom("MULTIPLE"), property, &replied); status != done)
         return status;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(display, window, property, 0, 1024, True, AnyPropertyType, &type,
-                       &format, &count, &after, &data);
-    for (size_t i = 0; i < targets.size() && 2 * i + 1 < count; ++i) {
+    const std::vector<Atom> answered = readProperty(property, true, 1024).atoms;
+    for (size_t i = 0; i < targets.size() && 2 * i + 1 < answered.size(); ++i) {
         std::printf("%s: ", targets[i]);
-        const Atom part = reinterpret_cast<Atom*>(data)[2 * i + 1];
+        const Atom part = answered[2 * i + 1];
         if (part == None)
             std::printf("refused");
         else
             printProperty(part);
         std::printf("\n");
     }
-    if (data)
-        XFree(data);
     return done;
 }
 
@@ -330,16 +316,7 @@ int getStalled(const char* target, int seconds) {
     Atom replied = None;
     if (const int status = convert(atom(target), property, &replied); status != done)
         return status;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(display, window, property, 0, 1, False, AnyPropertyType, &type, &format,
-                       &count, &after, &data);
-    if (data)
-        XFree(data);
-    if (type != atom("INCR"))
+    if (readProperty(property, false, 1).type != atom("INCR"))
         return refused;
     std::printf("pieces\n");
     std::fflush(stdout);
