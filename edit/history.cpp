@@ -1,8 +1,5 @@
 #include "edit/history.h"
 
-#include <algorithm>
-#include <iterator>
-
 std::size_t recordBytes(const UndoRecord& record) {
     return sizeof record + (record.born.size() + record.died.size()) * sizeof(Cell);
 }
@@ -43,14 +40,4 @@ void clearHistory(UndoHistory& history) {
     history.records.clear();
     history.done = 0;
     history.bytes = 0;
-}
-
-void diffCells(const std::vector<Cell>& before, const std::vector<Cell>& after,
-               std::vector<Cell>* born, std::vector<Cell>* died) {
-    born->clear();
-    died->clear();
-    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
-                        std::back_inserter(*born), cellBefore);
-    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
-                        std::back_inserter(*died), cellBefore);
 }

@@ -74,13 +74,3 @@ const UndoRecord* takeUndo(UndoHistory& history);
 const UndoRecord* takeRedo(UndoHistory& history);
 
 void clearHistory(UndoHistory& history);
-
-// Row-major order, rows from the bottom: the order of every cell list here.
-constexpr bool cellBefore(Cell a, Cell b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-}
-
-// The cells that differ between two sorted lists of live cells: those only
-// in `after` go to `born`, those only in `before` to `died`, both sorted.
-void diffCells(const std::vector<Cell>& before, const std::vector<Cell>& after,
-               std::vector<Cell>* born, std::vector<Cell>* died);

@@ -19,11 +19,11 @@
 namespace {
 
 // The step being recorded. A sparse step keeps the states of the cells it
-// covers; a whole step keeps every live cell of the picture at its start.
+// covers; a whole step keeps the whole picture at its start, one bit a cell.
 struct OpenStep {
     int depth = 0;                 // begins not yet matched by an end
     bool whole = false;
-    std::vector<Cell> liveBefore;  // whole: sorted
+    std::vector<bool> pictureBefore;  // whole: alive or not, rows from the bottom
     std::unordered_map<std::int64_t, bool> covered;  // sparse: cell key -> alive before
     GenerationMark before = {0, WorldHolds::counted};
     WorldSides size = {0, 0};       // the world's size at the start
@@ -60,18 +60,37 @@ bool pictureReadable() {
     return !worldAwaitsRestore();
 }
 
-std::vector<Cell> livePictureCells() {
-    const std::vector<unsigned char> cells = readShownCells();
+// The picture's cells, one byte each; empty when it can't be read.
+std::vector<unsigned char> readPicture() {
+    std::vector<unsigned char> cells = readShownCells();
     readBacks.calls += 1;
     readBacks.cells += std::int64_t(cells.size());
+    return cells;
+}
+
+// The live cells of a world `width` cells wide, one entry a cell, rows from
+// the bottom, in that order.
+template <typename States>
+std::vector<Cell> liveCellsOf(const States& states, int width) {
     std::vector<Cell> live;
-    if (cells.empty())
-        return live;
-    const int w = state.worldWidth;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (cells[i] != 0)
-            live.push_back({int(i % std::size_t(w)), int(i / std::size_t(w))});
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (states[i])
+            live.push_back({int(i % std::size_t(width)), int(i / std::size_t(width))});
     return live;
+}
+
+// The cells that differ between the picture kept at the start and `after`,
+// in the order of the cells.
+void collectWholeChanges(const std::vector<unsigned char>& after, UndoRecord* record) {
+    const std::vector<bool>& before = openStep.pictureBefore;
+    if (after.size() != before.size())
+        return;  // unreadable: nothing known to have changed
+    const std::size_t width = std::size_t(state.worldWidth);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const bool alive = after[i] != 0;
+        if (alive != before[i])
+            (alive ? record->born : record->died).push_back({int(i % width), int(i / width)});
+    }
 }
 
 // The cells of a box of the world, one byte each, rows from the bottom.
@@ -161,14 +180,14 @@ void collectChanges(UndoRecord* record) {
     record->sizeAfter = worldSides();
     if (worldSides() != openStep.size) {
         record->kind = StepKind::worldSize;
-        record->died = std::move(openStep.liveBefore);
+        record->died = liveCellsOf(openStep.pictureBefore, openStep.size.width);
         // Until the old world is drawn into the new, the world after is the
         // one before, stretched; redo makes it the same way.
         record->stretched = !pictureReadable();
         if (!record->stretched)
-            record->born = livePictureCells();
+            record->born = liveCellsOf(readPicture(), state.worldWidth);
     } else if (openStep.whole) {
-        diffCells(openStep.liveBefore, livePictureCells(), &record->born, &record->died);
+        collectWholeChanges(readPicture(), record);
     } else {
         collectSparseChanges(record);
     }
@@ -274,7 +293,7 @@ void beginUndoStep() {
     if (openStep.depth++ > 0)
         return;
     openStep.whole = false;
-    openStep.liveBefore.clear();
+    openStep.pictureBefore.clear();
     openStep.covered.clear();
     openStep.before = presentMark();
     openStep.size = worldSides();
@@ -299,19 +318,19 @@ void coverCells(const CellBox& box) {
 void coverWholeWorld() {
     if (openStep.depth == 0 || openStep.whole)
         return;
-    std::vector<Cell> live = livePictureCells();
+    // An unreadable picture (a world size awaiting its window) counts as empty.
+    const std::vector<unsigned char> cells = readPicture();
+    std::vector<bool>& before = openStep.pictureBefore;
+    before.assign(std::size_t(state.worldWidth) * std::size_t(state.worldHeight), false);
+    for (std::size_t i = 0; i < cells.size() && i < before.size(); ++i)
+        before[i] = cells[i] != 0;
     // Cells covered before have changed since: their kept states count.
     for (const auto& [key, alive] : openStep.covered) {
         const Cell cell = keyCell(key);
-        const auto place = std::lower_bound(live.begin(), live.end(), cell, cellBefore);
-        const bool listed = place != live.end() && *place == cell;
-        if (alive && !listed)
-            live.insert(place, cell);
-        else if (!alive && listed)
-            live.erase(place);
+        if (insideWorld(cell))
+            before[std::size_t(cell.y) * std::size_t(state.worldWidth) + std::size_t(cell.x)] = alive;
     }
     openStep.covered.clear();
-    openStep.liveBefore = std::move(live);
     openStep.whole = true;
 }
 
@@ -322,7 +341,7 @@ void endUndoStep() {
     record.before = openStep.before;
     collectChanges(&record);
     record.after = presentMark();
-    openStep.liveBefore.clear();
+    openStep.pictureBefore = std::vector<bool>();
     openStep.covered.clear();
     if (recordsChange(record))
         addRecord(history, std::move(record));

@@ -1,5 +1,5 @@
 // The undo history without a window: the order of undo and redo, redo
-// dropped by a new step, the bound, and the difference of two cell lists.
+// dropped by a new step, and the bound.
 #include "edit/history.h"
 
 #include <gtest/gtest.h>
@@ -95,37 +95,6 @@ TEST(UndoHistory, AStepAloneOverTheBoundIsNotKept) {
 
 TEST(UndoHistory, RecordBytesGrowWithTheCells) {
     EXPECT_EQ(recordBytes(numbered(1, 1000)) - recordBytes(numbered(1, 0)), 1000 * sizeof(Cell));
-}
-
-struct DiffCase {
-    const char* name;
-    std::vector<Cell> before;
-    std::vector<Cell> after;
-    std::vector<Cell> born;
-    std::vector<Cell> died;
-};
-
-TEST(UndoHistory, DiffCellsSplitsTheChangeIntoBornAndDied) {
-    const std::vector<DiffCase> cases = {
-        {"both empty", {}, {}, {}, {}},
-        {"all born", {}, {{1, 0}, {0, 1}}, {{1, 0}, {0, 1}}, {}},
-        {"all died", {{1, 0}, {0, 1}}, {}, {}, {{1, 0}, {0, 1}}},
-        {"unchanged", {{5, 2}, {3, 4}}, {{5, 2}, {3, 4}}, {}, {}},
-        {"a blinker turning",
-         {{4, 3}, {5, 3}, {6, 3}},
-         {{5, 2}, {5, 3}, {5, 4}},
-         {{5, 2}, {5, 4}},
-         {{4, 3}, {6, 3}}},
-        {"rows ordered from the bottom", {{9, 0}, {0, 9}}, {{0, 0}, {9, 9}}, {{0, 0}, {9, 9}},
-         {{9, 0}, {0, 9}}},
-    };
-    for (const DiffCase& c : cases) {
-        std::vector<Cell> born = {{7, 7}};  // replaced, not added to
-        std::vector<Cell> died;
-        diffCells(c.before, c.after, &born, &died);
-        EXPECT_EQ(born, c.born) << c.name;
-        EXPECT_EQ(died, c.died) << c.name;
-    }
 }
 
 }  // namespace
