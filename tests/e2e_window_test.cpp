@@ -1,0 +1,106 @@
+// The window and the world on the real program, as a window manager and
+// the user see them: the minimum size tessel asks for, read back as a
+// window manager reads it, and a window made smaller than the world while
+// running, which holds the world until it is grown back.
+//
+// Without arguments the 256 x 256 world fills the 512 x 512 window at zoom 2.
+#include "tests/support/e2efixture.h"
+#include "tests/support/overlayreader.h"
+
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class EndToEndWindow : public EndToEndTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(EndToEndTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(launch({}));
+        focusWindow(display, window);
+        picture = waitForFirstFrame(display, window);
+    }
+
+    void type(char character) { ASSERT_TRUE(typeCharacter(display, character)); }
+
+    // Resizes the window as a window manager would, and waits for it.
+    void resizeTo(int width, int height) {
+        XResizeWindow(display, window, unsigned(width), unsigned(height));
+        XSync(display, False);
+        const WindowSize size = waitForWindowSize(display, window, {width, height}, 3000);
+        ASSERT_EQ(size.width, width);
+        ASSERT_EQ(size.height, height);
+    }
+
+    // Polls standard error until it holds `text`; gives all of it.
+    std::string waitForStderr(const std::string& text, int timeoutMs = 3000) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        std::string said = readStderr(program);
+        while (said.find(text) == std::string::npos && Clock::now() < deadline) {
+            sleepFor(20);
+            said = readStderr(program);
+        }
+        return said;
+    }
+
+    WindowPicture picture;
+};
+
+TEST_F(EndToEndWindow, AsksTheWindowManagerForTheWorldsSizeAtLeast) {
+    XSizeHints* hints = XAllocSizeHints();
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(display, window, hints, &supplied));
+    EXPECT_TRUE(hints->flags & PMinSize);
+    EXPECT_EQ(hints->min_width, 256);
+    EXPECT_EQ(hints->min_height, 256);
+    XFree(hints);
+}
+
+// The seed runs at 10 a second; the window shrinks below the world, a Space
+// is typed, the window grows back and running goes on. Stopped, the picture
+// is the seed's generation that the overlay names, cell for cell.
+TEST_F(EndToEndWindow, ShrunkBelowTheWorldWhileRunningHoldsItUntilGrownBack) {
+    const Spots seed = shownCells(picture);
+    ASSERT_EQ(seed.size(), 5u);
+    for (int i = 0; i < 4; ++i)
+        type(',');  // full, 60, 30, 20, 10 a second
+    type('g');
+    sleepFor(600);
+
+    ASSERT_NO_FATAL_FAILURE(resizeTo(300, 200));
+    const std::string line =
+        "tessel: the 300 x 200 window doesn't cover the 256 x 256 world, which is held as it "
+        "was: enlarge the window, or choose a smaller world size\n";
+    EXPECT_NE(waitForStderr(line).find(line), std::string::npos) << readStderr(program);
+    // The notice at the top left: the window's 300 pixels hold 31 characters a line.
+    const WindowPicture held = waitForSteadyPicture(display, window, 300, 3000);
+    EXPECT_EQ(readOverlayText(held, 10, 200 - 21, 31), "World held: enlarge the window");
+    type(' ');
+    sleepFor(300);
+
+    ASSERT_NO_FATAL_FAILURE(resizeTo(512, 512));
+    sleepFor(600);
+    type('g');
+    picture = waitForSteadyPicture(display, window, 300, 3000);
+    const Spots shown = shownCells(picture);
+    type('n');
+    picture = waitForUpdate(display, window, picture);
+    long long generation = -2;
+    char fps[32];
+    const std::string info = readOverlayText(picture, 5, 5, 50);
+    ASSERT_EQ(std::sscanf(info.c_str(), "gen: %lld  fps: %31s", &generation, fps), 2) << info;
+    EXPECT_GE(generation, 6) << "it ran before the hold and after it";
+    Spots expected = seed;
+    for (long long g = 0; g < generation; ++g)
+        expected = stepLife(expected);
+    EXPECT_EQ(shown, expected) << "the picture at generation " << generation;
+}
+
+}  // namespace
