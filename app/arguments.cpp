@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 static const char usageText[] =
     "Usage: tessel [GLUT options] [-size WIDTH HEIGHT] [-rule RULE] [PATTERN-FILE]\n"
@@ -51,7 +52,8 @@ std::optional<int> answerOptions(int argc, char** argv) {
         }
         // A single '-' with text behind it stays a pattern path.
         if (std::strncmp(word, "--", 2) == 0) {
-            std::fprintf(stderr, "tessel: unknown option '%s'; see 'tessel --help'\n", word);
+            tellLine(stderr, "tessel: unknown option '" + std::string(word) +
+                                 "'; see 'tessel --help'");
             return 2;
         }
     }
@@ -66,8 +68,8 @@ static int readSizeValue(const char* text) {
     if (end && *end == '\0')
         return value;  // a whole number; limitWorldSize speaks for its range
     value = std::clamp(value, smallestWorldSide, largestWorldSide);
-    std::fprintf(stderr, "tessel: -size value '%s' is not a whole number; using %d\n", text,
-                 value);
+    tellLine(stderr, "tessel: -size value '" + std::string(text) +
+                         "' is not a whole number; using " + std::to_string(value));
     return value;
 }
 
@@ -108,8 +110,8 @@ void parseArguments(int argc, char** argv) {
         }
     }
     if (paths > 1)
-        std::fprintf(stderr, "tessel: %d pattern files named; using the last, '%s'\n", paths,
-                     state.patternPath.c_str());
+        tellLine(stderr, "tessel: " + std::to_string(paths) +
+                             " pattern files named; using the last, '" + state.patternPath + "'");
     limitWorldSize(largestWorldSide);
 }
 

@@ -66,7 +66,12 @@ PastedPattern readPastedPattern(std::string_view text) {
     pasted.problem = result.problem;
     pasted.rule = result.rule;
     pasted.farCells = result.cellsDropped;
-    if (result.refused)
+    // Text of a format Tessel doesn't read holds no pattern for a paste.
+    if (!isReadable(result.format))
+        pasted.problem.clear();
+    if (!isReadable(result.format))
+        pasted.kind = PastedKind::noPattern;
+    else if (result.refused)
         pasted.kind = PastedKind::moreStates;
     else if (gathered.tooMany)
         pasted.kind = PastedKind::tooLarge;

@@ -8,6 +8,7 @@
 // that the passes test the neighbourhood itself.
 // Every pass covers the step's area: the whole world, or the boxes of the
 // active region (region.h).
+#include "app/text.h"
 #include "engine/population.h"
 #include "engine/stepplan.h"
 #include "engine/world.h"
@@ -294,7 +295,7 @@ void changeEdgeMode(bool wrapEdges) {
 bool chooseRule(std::string_view text) {
     const RuleReading reading = readRule(text);
     if (!reading.accepted) {
-        std::fprintf(stderr, "tessel: %s\n", reading.problem.c_str());
+        tellLine(stderr, "tessel: " + reading.problem);
         return false;
     }
     changeRule(reading.rule);

@@ -214,14 +214,24 @@ void rleBody(std::string_view body, FileCells& file, const RleHeader& header) {
         const Wide run = count < 0 ? 1 : count;
         count = -1;
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        // Golly's states: "." is 0, "A" to "X" are 1 to 24, and "p" to "y"
+        // before one of those add 24 each. Only 0 and 1 can be shown.
+        const char after = i + 1 < body.size() ? body[i + 1] : '\0';
+        const bool prefixed = c >= 'p' && c <= 'y' && after >= 'A' && after <= 'X';
+        if ((c >= 'A' && c <= 'X' && c != 'A') || prefixed) {
+            file.refused = true;
+            file.problem = true;
+            file.runs.clear();
+            return;
+        }
         if (c == '$') {
             y += run;
             x = 0;
             file.problem = header.cornerY + y > farthest;
-        } else if (!letter || header.cornerX + x + run > farthest) {
+        } else if ((!letter && c != '.') || header.cornerX + x + run > farthest) {
             file.problem = true;
         } else {
-            if (c != 'b' && run > 0) {
+            if (c != 'b' && c != '.' && run > 0) {
                 file.runs.push_back({header.cornerX + x, header.cornerY + y, run});
                 right = std::max(right, x + run);
                 bottom = std::max(bottom, y + 1);
@@ -314,7 +324,9 @@ void place(const FileCells& file, int ox, int oy, int width, int height, PlainRe
     out.refused = file.refused;
     if (file.runs.empty() || file.refused)
         return;
-    Wide dx = ox, dy = oy;
+    // A world of even height has as many rows above its middle as below
+    // and counting it: row 0 of a position is the lower middle row.
+    Wide dx = ox, dy = height % 2 == 1 ? Wide(oy) : Wide(oy) - 1;
     if (!file.positioned) {
         Wide left = file.runs[0].x, right = left, top = file.runs[0].y, bottom = top;
         for (const Run& run : file.runs) {
@@ -402,6 +414,9 @@ PlainReading readPlainly(PatternFormat format, std::string_view bytes, int ox, i
     case PatternFormat::rle: place(readRlePlainly(bytes), ox, oy, width, height, out); break;
     case PatternFormat::plaintext:
         place(readPlaintextPlainly(bytes), ox, oy, width, height, out);
+        break;
+    default:  // no reader takes it: refused without cells
+        out.problem = out.refused = true;
         break;
     }
     return out;

@@ -62,17 +62,20 @@ std::string sizeHint(const PatternResult& result) {
            " would hold every cell";
 }
 
-void printResult(const char* path, const PatternResult& result) {
+void printResult(const std::string& file, const PatternResult& result) {
     for (const std::string& line : result.descriptions)
         std::fputs(harmlessText(line).c_str(), stdout);
     if (result.refused)
-        std::printf("Pattern file '%s' is %s\n", path, result.problem.c_str());
+        tellLine(stdout, file + " is " + result.problem);
     else if (!result.problem.empty())
-        std::printf("Pattern file '%s' is broken, %s\n", path, result.problem.c_str());
+        tellLine(stdout, file + " is broken, " + result.problem);
     // Life 1.05 files keep the output they always had.
-    if (result.cellsDropped > 0 && result.format != PatternFormat::life105)
-        std::printf("Pattern file '%s': %lld cells lie outside the world and were dropped; %s\n",
-                    path, result.cellsDropped, sizeHint(result).c_str());
+    if (result.cellsDropped > 0 && result.format != PatternFormat::life105) {
+        const bool one = result.cellsDropped == 1;
+        tellLine(stdout, file + ": " + countOf(result.cellsDropped, "cell", "cells") +
+                             (one ? " lies" : " lie") + " outside the world and " +
+                             (one ? "was" : "were") + " dropped; " + sizeHint(result));
+    }
 }
 
 }  // namespace
@@ -82,15 +85,16 @@ PatternResult readPatternFile(const char* path, int ox, int oy, int width, int h
     std::string bytes, failure;
     const Opening opening = readWholeFile(path, bytes, failure);
     PatternResult result;
+    const std::string file = "Pattern file '" + std::string(path) + "'";
     if (opening == Opening::unreadable)
-        std::printf("Couldn't open pattern file '%s'\n", path);
+        tellLine(stdout, "Couldn't open pattern file '" + std::string(path) + "'");
     else if (opening == Opening::notRegular)
-        std::printf("Pattern file '%s' is not a regular file\n", path);
+        tellLine(stdout, file + " is not a regular file");
     if (opening == Opening::read) {
         result = readPatternBytes(bytes, ox, oy, width, height, sink, context);
         if (!failure.empty() && result.problem.empty())
             result.problem = failure;
-        printResult(path, result);
+        printResult(file, result);
     }
     // The descriptions show now, even when stdout is a pipe.
     std::fflush(stdout);

@@ -10,6 +10,7 @@
 #include "patterns/pattern.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // Receives `length` live cells from (x, y) to the right, file coordinates.
@@ -34,6 +35,10 @@ PatternResult readRle(std::string_view bytes, RunSink sink, void* context);
 
 // "!" comment lines, then rows in which "O" or "*" is alive.
 PatternResult readPlaintext(std::string_view bytes, RunSink sink, void* context);
+
+// What a file of an unreadable format looks like, and what Tessel reads,
+// for "Pattern file '...' is ...".
+std::string describeUnreadable(PatternFormat format);
 
 // Splits bytes into lines that end in LF, CRLF or CR (the last one may end
 // in nothing).

@@ -41,15 +41,3 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-std::string harmlessText(std::string_view text) {
-    std::size_t end = text.size();
-    if (end > 0 && text[end - 1] == '\n')
-        end -= (end > 1 && text[end - 2] == '\r') ? 2 : 1;
-    std::string harmless(text);
-    for (std::size_t i = 0; i < end; ++i) {
-        const unsigned char c = (unsigned char)harmless[i];
-        if ((c < 32 && c != '\t') || c == 127)
-            harmless[i] = '?';
-    }
-    return harmless;
-}

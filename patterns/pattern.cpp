@@ -36,8 +36,7 @@ std::string_view ruleWithoutGrid(const std::string& rule) {
 void takeRuleOf(const std::string& path, const PatternResult& result) {
     if (result.rule.empty() || result.refused)
         return;
-    const char* file = path.c_str();
-    const std::string declared = harmlessText(result.rule);
+    const std::string file = "Pattern file '" + path + "' was made for the rule " + result.rule;
     RuleReading reading;
     if (classifyRule(result.rule) == RuleKind::conway) {
         reading.accepted = true;  // "Life", "B3S23" and the like
@@ -46,19 +45,15 @@ void takeRuleOf(const std::string& path, const PatternResult& result) {
         reading = readRule(ruleWithoutGrid(result.rule));
     }
     if (!reading.accepted) {
-        std::printf("Pattern file '%s' was made for the rule %s, which Tessel doesn't run; "
-                    "the rule stays %s\n",
-                    file, declared.c_str(), formatRule(state.rule).c_str());
+        tellLine(stdout, file + ", which Tessel doesn't run; the rule stays " +
+                             formatRule(state.rule));
     } else if (state.ruleFixed) {
         if (reading.rule != state.rule)
-            std::printf("Pattern file '%s' was made for the rule %s; Tessel runs %s, as -rule "
-                        "says\n",
-                        file, declared.c_str(), formatRule(state.rule).c_str());
+            tellLine(stdout, file + "; Tessel runs " + formatRule(state.rule) + ", as -rule says");
     } else {
         changeRule(reading.rule);
         if (reading.rule != conwayRule)
-            std::printf("Pattern file '%s' was made for the rule %s; Tessel runs it\n", file,
-                        declared.c_str());
+            tellLine(stdout, file + "; Tessel runs it");
     }
 }
 

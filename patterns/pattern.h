@@ -6,6 +6,8 @@
 // loadPattern connects that to the engine, writing the cells in one draw.
 #pragma once
 
+#include "app/text.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,13 +16,30 @@
 // Receives one live cell, already known to lie inside the world.
 using CellSink = void (*)(void* context, int x, int y);
 
-// The formats, told apart by content alone (detectFormat).
-enum class PatternFormat { life105, life106, rle, plaintext };
+// The formats, told apart by content alone (detectFormat): the four that
+// Tessel reads, then those it knows only to say what a file looks like.
+enum class PatternFormat {
+    life105,
+    life106,
+    rle,
+    plaintext,
+    mcell,      // first line "#MCell"
+    macrocell,  // first line "[M2]"
+    zip,        // "PK" and 3, 4 (or 5, 6 for an empty archive)
+    gzip,       // 1F 8B
+    utf16,      // a UTF-16 byte order mark
+    unknown,    // text with no line of any pattern format
+};
+
+// Whether one of Tessel's readers takes `format`; the others are only told.
+bool isReadable(PatternFormat format);
 
 // The live cells' bounding box as the readers place it around the world
 // centre (cx, cy): cells from (cx + left, cy + bottom) to (cx + right,
 // cy + top), both included, y upward. It is the same for every world size,
-// as unpositioned patterns are centred by integer halves of their box.
+// as unpositioned patterns are centred by integer halves of their box;
+// only positioned cells lie one row lower in a world of even height, whose
+// row 0 of positions is the one below the centre.
 struct PatternBox {
     long long left, bottom, right, top;
 };
@@ -33,7 +52,8 @@ struct PatternResult {
     long long cellsDropped = 0;  // live cells that fell outside the world
     std::string problem;         // what is wrong with a broken file; empty when nothing is
     std::string rule;            // the rule the file declares, as written; empty for none
-    bool refused = false;        // the file can't be shown at all (more than two states)
+    bool refused = false;        // the file can't be shown at all (more than two states,
+                                 // or a format Tessel doesn't read)
     bool positioned = false;     // the file places its cells relative to the world centre
     std::string name;            // the first "#N" line's text; empty for none
     // Where the live cells lie around the centre; none for a file without
@@ -87,10 +107,6 @@ WorldSize worldSizeHolding(const PatternBox& box);
 // neither gives cells. Never blocks on a FIFO or reads a device forever.
 PatternResult readPatternFile(const char* path, int ox, int oy, int width, int height,
                               CellSink sink, void* context);
-
-// `text` with every byte below 32 other than tab, and 127, replaced by '?',
-// except a final "\n" or "\r\n": pattern text can't drive the terminal.
-std::string harmlessText(std::string_view text);
 
 // Reads the pattern file into the world around (ox, oy), the world centre
 // for every caller, and writes all its cells in one draw (a few for a huge

@@ -1,30 +1,10 @@
-// Which reader a file needs, and where its cells go in the world.
+// Where a file's cells go in the world.
 #include "patterns/formats.h"
 
 #include <algorithm>
 #include <climits>
 
 namespace {
-
-// "x = ..." or "x=...".
-bool isRleHeader(std::string_view line) {
-    const std::string_view text = trimmed(line);
-    return !text.empty() && text[0] == 'x' && trimmed(text.substr(1)).substr(0, 1) == "=";
-}
-
-// A row of a plaintext picture, told apart from a Life 1.05 row by "O".
-bool isPlaintextRow(std::string_view line, bool& live) {
-    for (char c : line) {
-        if (c == 'O')
-            live = true;
-        else if (c != '.' && c != '*' && !isBlank(c))
-            return false;
-    }
-    return true;
-}
-
-// How many lines detectFormat looks at at most.
-constexpr int linesToLookAt = 64;
 
 // Collects the bounding box of the live cells, file coordinates.
 struct Bounds {
@@ -81,41 +61,12 @@ Reader readerFor(PatternFormat format) {
     case PatternFormat::life106: return readLife106;
     case PatternFormat::rle: return readRle;
     case PatternFormat::plaintext: return readPlaintext;
-    case PatternFormat::life105: break;
+    default: break;
     }
     return nullptr;
 }
 
 }  // namespace
-
-PatternFormat detectFormat(std::string_view bytes) {
-    LineCursor cursor{bytes};
-    std::string_view line;
-    if (!takeLine(cursor, line))
-        return PatternFormat::life105;
-    const std::string_view first = trimmed(line);
-    if (first == "#Life 1.06")
-        return PatternFormat::life106;
-    if (first == "#Life 1.05")
-        return PatternFormat::life105;
-    if (!first.empty() && first[0] == '!')
-        return PatternFormat::plaintext;
-    // The first line that is neither empty nor a "#" line decides between an RLE header
-    // and picture rows; rows decide for plaintext once one has an "O".
-    bool rows = false, live = false;
-    do {
-        if (!rows && (trimmed(line).empty() || line[0] == '#'))
-            continue;
-        if (!rows && isRleHeader(line))
-            return PatternFormat::rle;
-        rows = true;
-        if (!isPlaintextRow(line, live))
-            break;
-        if (live)
-            return PatternFormat::plaintext;
-    } while (cursor.number < linesToLookAt && takeLine(cursor, line));
-    return PatternFormat::life105;
-}
 
 namespace {
 
@@ -175,6 +126,8 @@ PatternResult readPatternBytes(std::string_view bytes, int ox, int oy, int width
 
 std::optional<PatternBox> measurePatternBytes(std::string_view bytes) {
     const Reading reading = chooseReading(bytes);
+    if (!isReadable(reading.format))
+        return std::nullopt;
     const Reader reader = readerFor(reading.format);
     if (!reader)
         return measureLife105(reading.text);
@@ -187,6 +140,13 @@ std::optional<PatternBox> measurePatternBytes(std::string_view bytes) {
 
 PatternResult readPatternAs(PatternFormat format, std::string_view bytes, int ox, int oy,
                             int width, int height, CellSink sink, void* context) {
+    if (!isReadable(format)) {
+        PatternResult unreadable;
+        unreadable.format = format;
+        unreadable.refused = true;
+        unreadable.problem = describeUnreadable(format);
+        return unreadable;
+    }
     const Reader reader = readerFor(format);
     if (!reader)
         return readLife105(bytes, ox, oy, width, height, sink, context);
@@ -197,7 +157,10 @@ PatternResult readPatternAs(PatternFormat format, std::string_view bytes, int ox
     measured.format = format;
     if (measured.refused || bounds.empty())
         return measured;
-    Placement placement{ox, oy, width, height, sink, context};
+    // Positions follow bounded grids: a world of even height spans rows
+    // -height / 2 to height / 2 - 1 from the top, so there row 0 lies just
+    // below the centre.
+    Placement placement{ox, (long long)oy - 1 + height % 2, width, height, sink, context};
     const PatternBox box = boxAroundCentre(bounds, measured.positioned);
     if (!measured.positioned) {
         // File cell (left, bottom) goes to the box's lower-left corner.

@@ -163,6 +163,30 @@ struct Body {
     long long bottom = 0;    // one past the lowest row with a live cell
 };
 
+// Multi-state bodies write state 0 as ".", states 1 to 24 as "A" to "X"
+// and higher ones as one of "p" to "y" before such a letter. State 1 is a
+// live cell, and "x" or "A" alone are what older two-state writers used
+// for one; "B" to "X", or a letter from "p" to "y" with one of "A" to "X"
+// behind it, names a state that can't be shown.
+bool isStateLetter(char c) {
+    return c >= 'A' && c <= 'X';
+}
+
+bool isHigherState(std::string_view bytes, std::size_t position) {
+    const char c = bytes[position];
+    if (c >= 'B' && c <= 'X')
+        return true;
+    return c >= 'p' && c <= 'y' && position + 1 < bytes.size() &&
+           isStateLetter(bytes[position + 1]);
+}
+
+void refuseStates(Reading& reading, std::string_view state) {
+    reading.result.refused = true;
+    reading.result.problem = "written in more than two cell states ('" + std::string(state) +
+                             "' on line " + std::to_string(reading.line) +
+                             "); Tessel shows only live and dead cells";
+}
+
 // The runs from `position` to the "!". Counts stay within INT_MAX and
 // coordinates within farthestCoordinate, so no sum can overflow.
 void readBody(Reading& reading, Body& body, std::string_view bytes, std::size_t position) {
@@ -205,13 +229,15 @@ void readBody(Reading& reading, Body& body, std::string_view bytes, std::size_t 
                 return noteProblem(reading, "rows beyond any world");
             continue;
         }
-        if (!isLetter(c))
+        if (!isLetter(c) && c != '.')
             return noteProblem(reading, describeUnexpected((unsigned char)c, "the body"));
+        if (isHigherState(bytes, position))
+            return refuseStates(reading, bytes.substr(position, c >= 'p' ? 2 : 1));
         if (body.cornerX + body.x + run > farthestCoordinate)
             return noteProblem(reading, "a row longer than any world");
-        // Two-state files: any letter but "b" is alive, since older
+        // "b" and "." are dead; any other letter is alive, since older
         // writers use "x" or "A" for live cells.
-        if (c != 'b' && run > 0) {
+        if (c != 'b' && c != '.' && run > 0) {
             body.sink(body.context, body.cornerX + body.x, body.cornerY + body.y, run);
             body.right = std::max(body.right, body.x + run);
             body.bottom = std::max(body.bottom, body.y + 1);

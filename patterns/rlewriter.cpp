@@ -2,6 +2,8 @@
 // programs write it.
 #include "patterns/writer.h"
 
+#include "app/text.h"
+
 #include <algorithm>
 
 namespace {
@@ -82,9 +84,9 @@ std::string encodeBody(const WorldRecord& world, const Bounds& bounds) {
 
 // A name can't end its line early or drive a terminal that shows it.
 std::string harmlessName(const std::string& name) {
-    std::string text = name;
+    std::string text = harmlessText(name);
     for (char& c : text)
-        if ((unsigned char)c < 32 || c == 127)
+        if (c == '\n' || c == '\r' || c == '\t')
             c = '?';
     return text;
 }
@@ -104,15 +106,18 @@ std::string header(const WorldRecord& world, const Bounds& bounds, bool empty) {
 std::string encodeRle(const WorldRecord& world) {
     const Bounds bounds = findBounds(world);
     const bool empty = bounds.right < bounds.left;
-    // File y grows downward from the box's top row; the world's upward.
+    // File y grows downward from the box's top row, the world's upward; as
+    // in bounded grids, a world of even height has its row 0 just below the
+    // middle, (height - 1) / 2 from the bottom.
     const int posX = empty ? 0 : bounds.left - world.width / 2;
-    const int posY = empty ? 0 : world.height / 2 - bounds.top;
-    std::string text = "#N " + harmlessName(world.name) + '\n';
+    const int posY = empty ? 0 : (world.height - 1) / 2 - bounds.top;
+    // Some programs honour the position only on the first line.
+    std::string text = "#CXRLE Pos=" + std::to_string(posX) + ',' + std::to_string(posY) + '\n';
+    text += "#N " + harmlessName(world.name) + '\n';
     text += "#C Generation: " + std::to_string(world.generation) + '\n';
     text += "#C World size: " + std::to_string(world.width) + " x " +
             std::to_string(world.height) + '\n';
     text += std::string("#C Edge mode: ") + (world.wrapEdges ? "Wrap around" : "Die") + '\n';
-    text += "#CXRLE Pos=" + std::to_string(posX) + ',' + std::to_string(posY) + '\n';
     text += header(world, bounds, empty);
     text += empty ? std::string("!\n") : encodeBody(world, bounds);
     return text;

@@ -3,6 +3,7 @@
 #include "patterns/writer.h"
 
 #include "app/state.h"
+#include "app/text.h"
 #include "engine/rule.h"
 #include "engine/world.h"
 
@@ -30,14 +31,14 @@ std::string patternName() {
 
 void report(const SavedWorld& saved) {
     if (saved.file.written) {
-        std::printf("Saved %lld cells to %s\n", saved.cells, saved.file.path.c_str());
+        tellLine(stdout, "Saved " + countOf(saved.cells, "cell", "cells") + " to " +
+                             saved.file.path);
         if (!saved.file.problem.empty())
-            std::fprintf(stderr, "%s\n", saved.file.problem.c_str());
+            tellLine(stderr, saved.file.problem);
     } else {
-        std::fprintf(stderr, "Couldn't save pattern file '%s': %s\n", saved.file.path.c_str(),
-                     saved.file.problem.c_str());
+        tellLine(stderr, "Couldn't save pattern file '" + saved.file.path +
+                             "': " + saved.file.problem);
     }
-    std::fflush(stdout);
 }
 
 }  // namespace

@@ -21,10 +21,12 @@ struct WorldRecord {
     std::string rule = "B3/S23";  // the rule in force, as formatRule writes it
 };
 
-// The cells as RLE text: "#N", "#C" lines with the generation, the world
-// size and the edge mode, "#CXRLE Pos=" with the top-left corner of the
-// live cells' bounding box relative to the world centre (width / 2,
-// height / 2; x right, y down), the header (":T<w>,<h>" after the rule when
+// The cells as RLE text: first "#CXRLE Pos=" with the top-left corner of
+// the live cells' bounding box relative to the world centre as bounded
+// grids have it (x right from column width / 2, y down from row
+// (height - 1) / 2 of the world: a world of even height spans rows
+// -height / 2 to height / 2 - 1), then "#N", "#C" lines with the
+// generation, the world size and the edge mode, the header (":T<w>,<h>" after the rule when
 // the edges wrap) and the runs in lines of at most 70 characters, never
 // broken inside a run. Runs merge and trailing dead cells of a row are not
 // written. No live cells give "x = 0, y = 0" and an empty body.

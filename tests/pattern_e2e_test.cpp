@@ -1,5 +1,6 @@
 // The real binary started with a pattern file: the pattern in the window,
 // its descriptions on stdout, and the message for a file it can't read.
+#include "tests/fixtures/patternfiles.h"
 #include "tests/support/e2efixture.h"
 
 #include <gtest/gtest.h>
@@ -102,9 +103,10 @@ TEST_F(EndToEndPattern, ShowsSharedFormatsUprightAtTheCentre) {
         {"glider.rle", "#N Glider\n#O A. Writer\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n",
          uprightGlider, "Glider\nA. Writer\n"},
         {"glider.cells", "!Name: Glider\n.O.\n..O\nOOO\n", uprightGlider, "Name: Glider\n"},
-        {"placed.rle", "#P 10 -20\nx = 3, y = 3\nbo$2bo$3o!\n", shifted(uprightGlider, 11, 19),
+        // Positions count rows from 127, the one below the centre of an even height.
+        {"placed.rle", "#P 10 -20\nx = 3, y = 3\nbo$2bo$3o!\n", shifted(uprightGlider, 11, 18),
          ""},
-        {"glider.lif", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", uprightGlider, ""},
+        {"glider.lif", "#Life 1.06\n0 -2\n1 -1\n-1 0\n0 0\n1 0\n", uprightGlider, ""},
     };
     for (const SharedFile& f : files) {
         SCOPED_TRACE(f.name);
@@ -113,6 +115,28 @@ TEST_F(EndToEndPattern, ShowsSharedFormatsUprightAtTheCentre) {
         EXPECT_EQ(waitForStdoutLines(program, splitLines(f.out).size()), f.out);
         stopProgram(program);
     }
+}
+
+// Standard output into a file is fully buffered: the lines about the file
+// and its rule must be in the file while tessel still runs, not at its exit.
+TEST_F(EndToEndPattern, TheRuleLineReachesARedirectedStdoutWhileTesselRuns) {
+    const std::string pattern =
+        writePattern("highlife.rle", "#N Replicator\nx = 3, y = 1, rule = B36/S23\n3o!\n");
+    const std::string out = folder + "/stdout.txt";
+    program = startProgram(display, "/bin/sh",
+                           {"-c", "exec \"$@\" >\"$0\"", out, tesselBinary(), pattern});
+    ASSERT_GT(program.pid, 0);
+    window = waitForProgramWindow(display, program, 10000);
+    ASSERT_NE(window, 0u) << "no window; stderr: " << readStderr(program);
+    const std::string expected =
+        "Replicator\nPattern file '" + pattern + "' was made for the rule B36/S23; Tessel runs it\n";
+    std::string written;
+    for (int waited = 0; waited < 3000 && written != expected; waited += 20) {
+        sleepFor(20);
+        written = readFile(out);
+    }
+    EXPECT_EQ(written, expected);
+    EXPECT_TRUE(isRunning(program));
 }
 
 // A frame of w x h cells, top and bottom rows full, with one cell on every
@@ -152,7 +176,7 @@ TEST_F(EndToEndPattern, LargePatternWithoutSizeOpensWholeInAWorldThatHoldsIt) {
     frame.text = rleFrame(400, 300, 100, 75, frame.cells);
     // 350 cells on either side of the centre need a world of 1053 x 256:
     // twice that doesn't fit the screen, so zoom 1.
-    const LargeFile apart = {"apart.lif", "#Life 1.06\n-350 0\n350 0\n", {{176, 128}, {876, 128}},
+    const LargeFile apart = {"apart.lif", "#Life 1.06\n-350 0\n350 0\n", {{176, 127}, {876, 127}},
                              {1053, 256}, 1};
     for (const LargeFile& f : {frame, apart}) {
         SCOPED_TRACE(f.name);

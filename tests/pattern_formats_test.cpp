@@ -49,6 +49,21 @@ Reading read(const std::string& bytes, World world = {}) {
     return reading;
 }
 
+// `count` description lines, and `count` lines of prose.
+std::string comments(int count) {
+    std::string lines;
+    for (int i = 1; i <= count; ++i)
+        lines += "#C line " + std::to_string(i) + "\n";
+    return lines;
+}
+
+std::string text(int count) {
+    std::string lines;
+    for (int i = 1; i <= count; ++i)
+        lines += "a note, line " + std::to_string(i) + "\n";
+    return lines;
+}
+
 // A glider as every format writes it, and where it lands when centred on
 // (32, 32): its 3 x 3 box from (31, 31) to (33, 33).
 const std::vector<std::string> gliderRows = {".O.", "..O", "OOO"};
@@ -75,9 +90,28 @@ TEST(PatternFormats, AreToldByTheContent) {
         {"Life 1.05 with a description", "#D x = 3\n*\n", PatternFormat::life105},
         {"# lines, then rows with O", "#P 0 0\n.O\n", PatternFormat::plaintext},
         {"a row with other letters", "x\n.O.\n", PatternFormat::life105},
-        {"rows with other bytes", ".O.#\n", PatternFormat::life105},
+        {"a row with a * among other bytes", "?*?\n", PatternFormat::life105},
         {"empty", "", PatternFormat::life105},
-        {"binary", "\x01\xff\x00O"s, PatternFormat::life105},
+        {"only # lines", "#D a\n#C b\n", PatternFormat::life105},
+        // Long descriptions come before the header of many shared files.
+        {"RLE header after 100 comment lines", comments(100) + "x = 3, y = 3\nbo$2bo$3o!\n",
+         PatternFormat::rle},
+        {"RLE header after 5000 comment and blank lines",
+         comments(2500) + std::string(2500, '\n') + "x = 1, y = 1\no!\n", PatternFormat::rle},
+        {"RLE header with y first", "y = 3, x = 3\nbo$2bo$3o!\n", PatternFormat::rle},
+        {"plaintext rows after 100 comment lines", comments(100) + ".O\n", PatternFormat::plaintext},
+        {"64 lines of text, then a picture line", text(64) + "*\n", PatternFormat::unknown},
+        {"63 lines of text, then a picture line", text(63) + "*\n", PatternFormat::life105},
+        {"MCell", "#MCell 4.20\n#GAME Life\n#L .*\n", PatternFormat::mcell},
+        {"macrocell", "[M2] (golly 4.0)\n#R B3/S23\n$$*$.*$\n", PatternFormat::macrocell},
+        {"gzip", "\x1f\x8b\x08\x00\x00\x00"s, PatternFormat::gzip},
+        {"zip", "PK\x03\x04\x14\x00"s, PatternFormat::zip},
+        {"empty zip", "PK\x05\x06\x00\x00"s, PatternFormat::zip},
+        {"UTF-16, little end first", "\xff\xfex\x00 \x00=\x00"s, PatternFormat::utf16},
+        {"UTF-16, big end first", "\xfe\xff\x00x\x00 \x00="s, PatternFormat::utf16},
+        {"text", "A note about gliders.\nNothing else.\n", PatternFormat::unknown},
+        {"rows with other bytes", ".O.#\n", PatternFormat::unknown},
+        {"binary", "\x01\xff\x00O"s, PatternFormat::unknown},
     };
     for (const FormatCase& c : cases)
         EXPECT_EQ(detectFormat(c.bytes), c.format) << c.name;
@@ -109,19 +143,32 @@ TEST(RleReader, SetsTheCellsUprightAtTheirPlace) {
         {"a count on $ skips rows", "x = 1, y = 4\no3$o!\n", upright(32, 33, {"O", ".", ".", "O"})},
         {"dead runs inside a row", "x = 7, y = 1\no2b3ob!\n", upright(29, 32, {"O..OOO"})},
         {"#P places the top-left corner", "#P 5 -3\nx = 3, y = 3\nbo$2bo$3o!\n",
-         upright(37, 35, gliderRows)},
-        {"#R as #P", "#R -2 2\nx = 3, y = 3\nbo$2bo$3o!\n", upright(30, 30, gliderRows)},
+         upright(37, 34, gliderRows)},
+        {"#R as #P", "#R -2 2\nx = 3, y = 3\nbo$2bo$3o!\n", upright(30, 29, gliderRows)},
         {"#CXRLE Pos=", "#CXRLE Pos=-10,4 Gen=7\nx = 3, y = 3\nbo$2bo$3o!\n",
-         upright(22, 28, gliderRows)},
+         upright(22, 27, gliderRows)},
+        {"#CXRLE Pos= after the header's comments",
+         "#N g\n#C c\n#CXRLE Pos=-10,4\nx = 3, y = 3\nbo$2bo$3o!\n", upright(22, 27, gliderRows)},
         {"a positioned pattern keeps its blank rows", "#P 0 0\nx = 1, y = 3\n2$o!\n",
-         upright(32, 30, {"O"})},
+         upright(32, 29, {"O"})},
+        // An even height spans rows -32 to 31 from the top, an odd one -31 to 31.
+        {"position 0 in a world of even height", "#CXRLE Pos=0,0\nx = 1, y = 1\no!\n",
+         {{32, 31}}},
+        {"position 0 in a world of odd height", "#CXRLE Pos=0,0\nx = 1, y = 1\no!\n",
+         {{31, 31}}, {31, 31, 63, 63}},
+        {"the top row of a world of even height", "#CXRLE Pos=-32,-32\nx = 1, y = 1\no!\n",
+         {{0, 63}}},
+        {"the top row of a world of odd height", "#CXRLE Pos=-31,-31\nx = 1, y = 1\no!\n",
+         {{0, 62}}, {31, 31, 63, 63}},
+        {"dead cells written as .", "x = 3, y = 3\n.o$2.o$3o!\n", centredGlider},
+        {"y first in the header", "y = 3, x = 3\nbo$2bo$3o!\n", centredGlider},
         {"whitespace and line breaks between tokens",
          "x = 3, y = 3\n b o \n$ 2\r\nb o $3\no !\n", centredGlider},
         {"CR line ends", "#N g\rx = 3, y = 3\rbo$2bo$\r3o!\r", centredGlider},
         {"a byte order mark first", "\xEF\xBB\xBFx = 3, y = 3\nbo$2bo$3o!\n", centredGlider},
         {"text after ! ignored", "x = 3, y = 3\nbo$2bo$3o!3o$3o\nanything\x01\n",
          centredGlider},
-        {"other letters are alive", "x = 3, y = 1\nxAo!\n", upright(31, 32, {"OOO"})},
+        {"other letters are alive", "x = 3, y = 1\nxoA!\n", upright(31, 32, {"OOO"})},
         {"comment lines inside the body", "x = 3, y = 3\nbo$\n#C between\n2bo$3o!\n",
          centredGlider},
         {"header without rule, spaces anywhere", "x=3 ,y= 3\nbo$2bo$3o!", centredGlider},
@@ -159,12 +206,15 @@ TEST(PlaintextReader, SetsTheCellsUprightAtTheCentre) {
 
 TEST(Life106Reader, SetsTheCellsRelativeToTheCentre) {
     const CellCase cases[] = {
-        {"glider", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", centredGlider},
-        {"not centred: coordinates are positions", "#Life 1.06\n10 10\n", {{42, 22}}},
-        {"CRLF, tabs, blank lines", "#Life 1.06\r\n\r\n 1\t-1 \r\n+2 0\r\n", {{33, 33}, {34, 32}}},
-        {"comments", "#Life 1.06\n#D glider\n#N x\n0 0\n", {{32, 32}}},
-        {"far cells dropped", "#Life 1.06\n0 0\n100 0\n0 -1099511627776\n", {{32, 32}}, {}, 2},
-        {"repeated cells given twice", "#Life 1.06\n0 0\n0 0\n", {{32, 32}, {32, 32}}},
+        // Row 0 is the one below the centre in a world of even height.
+        {"glider", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", upright(31, 32, gliderRows)},
+        {"glider in a world of odd height", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n",
+         upright(31, 33, gliderRows), {32, 32, 64, 65}},
+        {"not centred: coordinates are positions", "#Life 1.06\n10 10\n", {{42, 21}}},
+        {"CRLF, tabs, blank lines", "#Life 1.06\r\n\r\n 1\t-1 \r\n+2 0\r\n", {{33, 32}, {34, 31}}},
+        {"comments", "#Life 1.06\n#D glider\n#N x\n0 0\n", {{32, 31}}},
+        {"far cells dropped", "#Life 1.06\n0 0\n100 0\n0 -1099511627776\n", {{32, 31}}, {}, 2},
+        {"repeated cells given twice", "#Life 1.06\n0 0\n0 0\n", {{32, 31}, {32, 31}}},
     };
     for (const CellCase& c : cases)
         expectCells(c);
@@ -202,8 +252,6 @@ TEST(PatternReaders, BrokenFilesKeepTheCellsReadSoFar) {
         {"binary data", "x = 3, y = 3\nbo$\x01\xff" "2bo!", {{32, 32}},
          "line 2: an unexpected byte 0x01 in the body"},
         {"NUL byte", "x = 3, y = 1\no\0o!"s, {{32, 32}}, "line 2: an unexpected byte 0x00 in the body"},
-        {"a dot in a two-state body", "x = 2, y = 1\no.!\n", {{32, 32}},
-         "line 2: an unexpected '.' in the body"},
         {"header without sizes", "x = abc\no!\n", {{32, 32}},
          "line 1: a header that isn't 'x = width, y = height'"},
         {"header part without =", "x = 1, y = 1, rule\no!\n", {{32, 32}},
@@ -219,11 +267,11 @@ TEST(PatternReaders, BrokenFilesKeepTheCellsReadSoFar) {
         {"plaintext, a stray letter", "!\n.O\n.X\nOO\n", {{32, 32}},
          "line 3: an unexpected 'X' in a row"},
         {"plaintext, NUL", "!\nO\0O\n"s, {{32, 32}}, "line 2: an unexpected byte 0x00 in a row"},
-        {"Life 1.06, a word", "#Life 1.06\n1 2\nfoo\n3 4\n", {{33, 30}},
+        {"Life 1.06, a word", "#Life 1.06\n1 2\nfoo\n3 4\n", {{33, 29}},
          "line 3: a line that isn't two whole numbers within 1099511627776"},
         {"Life 1.06, one number", "#Life 1.06\n1\n", {},
          "line 2: a line that isn't two whole numbers within 1099511627776"},
-        {"Life 1.06, beyond the range", "#Life 1.06\n0 0\n1099511627777 0\n", {{32, 32}},
+        {"Life 1.06, beyond the range", "#Life 1.06\n0 0\n1099511627777 0\n", {{32, 31}},
          "line 3: a line that isn't two whole numbers within 1099511627776"},
         {"Life 1.06, count beyond long long", "#Life 1.06\n99999999999999999999999 1\n", {},
          "line 2: a line that isn't two whole numbers within 1099511627776"},
@@ -289,6 +337,13 @@ TEST(RleReader, ReportsTheRuleItWasMadeFor) {
          "B3/S23:T8,8", false, false},
         {"three states refused", "x = 3, y = 1, rule = B2/S/C3\nABA!\n", "B2/S/C3", false, true},
         {"WireWorld refused", "x = 3, y = 1, rule = WireWorld\n3A!\n", "WireWorld", false, true},
+        // Told by the body whatever the rule's name.
+        {"states B to X refused", "x = 3, y = 2, rule = Evoloop\n.A$2.B!\n", "Evoloop", true,
+         true},
+        {"states past 24 refused", "x = 2, y = 1, rule = Perrier\nAyA!\n", "Perrier", true, true},
+        {"state A and . alone are live and dead", "x = 3, y = 1, rule = Evoloop\nA.A!\n",
+         "Evoloop", true, false},
+        {"x before a state letter is no state", "x = 2, y = 1\nxo!\n", "", false, false},
     };
     for (const RuleFileCase& c : cases) {
         const Reading reading = read(c.bytes);
@@ -327,6 +382,12 @@ TEST(PatternText, ControlCharactersBecomeHarmless) {
         {"cr\rin the middle\n", "cr?in the middle\n"},
         {"no line end\r", "no line end?"},
         {"bytes above 127 stay \xc3\xa9\xff\n", "bytes above 127 stay \xc3\xa9\xff\n"},
+        // C1 controls: 8-bit CSI as a byte of its own and as U+009B in UTF-8.
+        {"\x9b" "2J \x80 \x9f\n", "?2J ? ?\n"},
+        {"\xc2\x9b" "2J \xc2\x80\xc2\x9f\n", "?2J ??\n"},
+        {"U+00A0 \xc2\xa0, a dash \xe2\x80\x94 and \xf0\x9f\x98\x80 stay\n",
+         "U+00A0 \xc2\xa0, a dash \xe2\x80\x94 and \xf0\x9f\x98\x80 stay\n"},
+        {"a cut sequence \xc2", "a cut sequence \xc2"},
         {"\0\n"s, "?\n"},
         {"\n", "\n"},
         {"", ""},

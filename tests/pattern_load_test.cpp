@@ -64,7 +64,8 @@ struct FormatFile {
 const FormatFile gliderFiles[] = {
     {"RLE", "x = 3, y = 3\nbo$2bo$3o!\n"},
     {"plaintext", "!\n.O.\n..O\nOOO\n"},
-    {"Life 1.06", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n"},
+    // Positions count rows from 127, the one below the centre of an even height.
+    {"Life 1.06", "#Life 1.06\n0 -2\n1 -1\n-1 0\n0 0\n1 0\n"},
 };
 const std::vector<Cell> uprightGlider = {{127, 127}, {128, 127}, {129, 127}, {129, 128}, {128, 129}};
 

@@ -240,10 +240,10 @@ TEST_F(PatternReader, PrintsDescriptionsThenOneLinePerFinding) {
          "would hold every cell\n"},
         // 2001 rows down from the centre, and a margin of 501 rows on both sides.
         {"dropped positioned cells", "#Life 1.06\n0 0\n0 2000\n",
-         "Pattern file 'PATH': 1 cells lie outside the world and were dropped; -size 256 5002 "
+         "Pattern file 'PATH': 1 cell lies outside the world and was dropped; -size 256 5002 "
          "would hold every cell\n"},
         {"dropped cells too far apart", "#Life 1.06\n0 0\n100000 0\n",
-         "Pattern file 'PATH': 1 cells lie outside the world and were dropped; they lie too far "
+         "Pattern file 'PATH': 1 cell lies outside the world and was dropped; they lie too far "
          "apart for any world size\n"},
         {"Life 1.05 drops quietly", "#P 60 0\n********\n", ""},
         {"every finding", "x = 1, y = 1\n100o",
@@ -263,6 +263,93 @@ TEST_F(PatternReader, PrintsDescriptionsThenOneLinePerFinding) {
             out.replace(at, 4, path);
         EXPECT_EQ(readFile(path, 32, 32, 64, 64).out, out) << c.name;
     }
+}
+
+// `count` description lines "#C line N" and what they print.
+std::string commentLines(int count, std::string* printed) {
+    std::string lines;
+    for (int i = 1; i <= count; ++i) {
+        lines += "#C line " + std::to_string(i) + "\n";
+        *printed += "line " + std::to_string(i) + "\n";
+    }
+    return lines;
+}
+
+struct FaultCase {
+    const char* name;
+    std::string bytes;
+    Cells cells;      // in a 64 x 64 world around (32, 32), sorted
+    std::string out;  // with PATH for the file's path
+};
+
+// Files of the kinds that shared collections hold and that each used to be
+// read wrong: their cells, or the one line that says why there are none.
+TEST_F(PatternReader, EachFormerFaultsFileGivesItsCellsOrItsLine) {
+    const Cells glider = {{31, 31}, {32, 31}, {32, 33}, {33, 31}, {33, 32}};
+    std::string hundredPrinted;
+    const std::string hundred = commentLines(100, &hundredPrinted);
+    const std::string tail = "; Tessel reads RLE, plaintext, Life 1.05 and Life 1.06 files, "
+                             "in ASCII or UTF-8\n";
+    const FaultCase cases[] = {
+        {"a glider after 100 comment lines", hundred + "x = 3, y = 3\nbo$2bo$3o!\n", glider,
+         hundredPrinted},
+        {"a header with y first", "y = 3, x = 3\nbo$2bo$3o!\n", glider, ""},
+        {"dead cells written as .", "x = 3, y = 3\n.o$2.o$3o!\n", glider, ""},
+        {"a multi-state body under an unknown rule name",
+         "#N Loop\nx = 4, y = 2, rule = Evoloop\n.2A$A.BC!\n", {},
+         "Loop\nPattern file 'PATH' is written in more than two cell states ('B' on line 3); "
+         "Tessel shows only live and dead cells\n"},
+        {"a state past 24", "x = 2, y = 1, rule = Perrier\nArB!\n", {},
+         "Pattern file 'PATH' is written in more than two cell states ('rB' on line 2); Tessel "
+         "shows only live and dead cells\n"},
+        {"one cell dropped", "#Life 1.06\n0 0\n0 40\n", {{32, 31}},
+         "Pattern file 'PATH': 1 cell lies outside the world and was dropped; -size 256 256 "
+         "would hold every cell\n"},
+        {"C1 controls in the name and a comment", "#N a\xc2\x9b" "2Jb\n#C c\x9b" "2Jd\xc3\xa9\nx=1,y=1\no!\n",
+         {{32, 32}}, "a?2Jb\nc?2Jd\xc3\xa9\n"},
+        {"an MCell file", "#MCell 4.20\n#GAME Life\n#L .*$..*$***\n", {},
+         "Pattern file 'PATH' is an MCell file" + tail},
+        {"a macrocell file", "[M2] (golly 4.0)\n#R B3/S23\n$$$$$$.*$..*$***$\n", {},
+         "Pattern file 'PATH' is a macrocell file" + tail},
+        {"a zip archive", "PK\x03\x04\x14\x00\x00\x00glider.rle"s, {},
+         "Pattern file 'PATH' is a zip archive" + tail},
+        {"a gzip file", "\x1f\x8b\x08\x00\x00\x00\x00\x00"s, {},
+         "Pattern file 'PATH' is compressed with gzip" + tail},
+        {"UTF-16 text", "\xff\xfex\x00 \x00=\x00 \x001\x00"s, {},
+         "Pattern file 'PATH' is UTF-16 text" + tail},
+        {"no line of any format", "Gliders move diagonally.\nThey are small.\n", {},
+         "Pattern file 'PATH' is in no pattern format Tessel knows" + tail},
+    };
+    for (const FaultCase& c : cases) {
+        const std::string path = writePatternFile(folder, "pattern", c.bytes);
+        std::string out = c.out;
+        for (std::size_t at; (at = out.find("PATH")) != std::string::npos;)
+            out.replace(at, 4, path);
+        const Reader reader = readFile(path, 32, 32, 64, 64);
+        EXPECT_EQ(reader.cells, c.cells) << c.name;
+        EXPECT_EQ(reader.out, out) << c.name;
+    }
+}
+
+// Every message that names the file shows its control bytes as '?'.
+TEST_F(PatternReader, ControlBytesInThePathAreHarmless) {
+    const std::string name = "a\x1b]0;x\x07\xc2\x9b" "b";
+    const std::string shown = folder + "/a?]0;x??b";
+    const MessageCase cases[] = {
+        {"broken", "x = 1, y = 1\no", "Pattern file 'PATH' is broken, the body ends without its "
+                                       "closing '!'\n"},
+        {"refused", "x = 1, y = 1, rule = WireWorld\nA!\n",
+         "Pattern file 'PATH' is made for WireWorld, a rule with more than two states; Tessel "
+         "shows only live and dead cells\n"},
+    };
+    for (const MessageCase& c : cases) {
+        writePatternFile(folder, name, c.bytes);
+        std::string out = c.out;
+        out.replace(out.find("PATH"), 4, shown);
+        EXPECT_EQ(readFile(folder + "/" + name, 32, 32, 64, 64).out, out) << c.name;
+    }
+    EXPECT_EQ(readFile(folder + "/missing\x1b[2J", 32, 32, 64, 64).out,
+              "Couldn't open pattern file '" + folder + "/missing?[2J'\n");
 }
 
 TEST_F(PatternReader, FileWithoutReadPermissionGivesTheMessage) {

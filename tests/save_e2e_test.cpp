@@ -89,9 +89,11 @@ TEST_F(EndToEndSave, SWritesThePictureAsAFileThatReloadsToTheSamePicture) {
     EXPECT_EQ(namesIn(folder), (std::set<std::string>{"tessel-4.rle", "tessel-4-0.rle"}));
     // The world keeps the name the first save gave it.
     std::ifstream again(folder + "/tessel-4-0.rle");
-    std::string firstLine;
-    std::getline(again, firstLine);
-    EXPECT_EQ(firstLine, "#N Tessel world");
+    std::string line;
+    std::getline(again, line);  // the position, first
+    EXPECT_EQ(line.substr(0, 11), "#CXRLE Pos=");
+    std::getline(again, line);
+    EXPECT_EQ(line, "#N Tessel world");
 }
 
 // Root writes into any folder whose mode forbids it, so the folder is made

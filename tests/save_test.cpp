@@ -78,11 +78,11 @@ TEST_F(Saving, WritesTheGenerationOnScreenNotTheNewerOne) {
     press('s');
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"tessel-0.rle"});
     EXPECT_EQ(readFile(folder / "tessel-0.rle"),
+              "#CXRLE Pos=-1,-1\n"
               "#N Tessel world\n"
               "#C Generation: 0\n"
               "#C World size: 256 x 256\n"
               "#C Edge mode: Die\n"
-              "#CXRLE Pos=-1,0\n"
               "x = 3, y = 1, rule = B3/S23\n"
               "3o!\n");
     EXPECT_EQ(readWorld(), world);
@@ -249,6 +249,37 @@ void writeFile(const fs::path& path, const std::string& text) {
 
 // "l" takes the name of the file it loads, so a save after it carries the
 // file's own name; a file without one leaves its file name to the save.
+// The line after the "#CXRLE Pos=" line.
+std::string secondLine(const std::string& text) {
+    const std::size_t start = text.find('\n') + 1;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+// Other programs read the position as rows from -height / 2 at the top, so
+// the top-left cell is at (-(width / 2), -(height / 2)) whatever the parity;
+// loading the file into a world of the same size puts every cell back.
+TEST_F(Saving, ThePositionRoundTripsAtEvenAndOddSizes) {
+    for (const auto& [width, height] : {std::pair{64, 48}, {63, 47}, {64, 47}, {63, 48}}) {
+        const std::string size = std::to_string(width) + " x " + std::to_string(height);
+        SCOPED_TRACE(size);
+        resetProgram(width, height);
+        Cells cells = randomCells(width, height, 3, width + height);
+        cells[std::size_t(height - 1) * width] = 1;  // the top-left corner
+        cells[std::size_t(width) - 1] = 1;           // the bottom-right corner
+        writeWorld(cells);
+        refreshSnapshot();
+        const std::string path = (folder / saveWorld("").file.path).string();
+        const std::string text = readFile(path);
+        EXPECT_EQ(text.substr(0, text.find('\n')), "#CXRLE Pos=" + std::to_string(-(width / 2)) +
+                                                       "," + std::to_string(-(height / 2)));
+        clearWorld();
+        ::testing::internal::CaptureStdout();
+        loadPattern(path, width / 2, height / 2);
+        ::testing::internal::GetCapturedStdout();  // the "#N" and "#C" lines
+        EXPECT_EQ(readWorld(), cells);
+    }
+}
+
 TEST_F(Saving, TheLoadedFilesOwnNameNamesTheSave) {
     writeFile(folder / "gun.rle", "#N Gosper glider gun\n#N second name\nx = 1, y = 1\no!\n");
     writeFile(folder / "plain.rle", "#C no name\nx = 1, y = 1\no!\n");
@@ -258,13 +289,13 @@ TEST_F(Saving, TheLoadedFilesOwnNameNamesTheSave) {
     onDisplay();
     EXPECT_EQ(state.patternName, "Gosper glider gun");
     const std::string named = readFile(folder / saveWorld("").file.path);
-    EXPECT_EQ(named.substr(0, named.find('\n')), "#N Gosper glider gun");
+    EXPECT_EQ(secondLine(named), "#N Gosper glider gun");
     state.patternPath = (folder / "plain.rle").string();
     press('l');
     onDisplay();
     EXPECT_EQ(state.patternName, "");
     const std::string unnamed = readFile(folder / saveWorld("").file.path);
-    EXPECT_EQ(unnamed.substr(0, unnamed.find('\n')), "#N plain");
+    EXPECT_EQ(secondLine(unnamed), "#N plain");
 }
 
 TEST_F(Saving, TheMenuEntrySavesAsTheKeyDoes) {

@@ -25,6 +25,9 @@ struct BoxCase {
     std::string bytes;
     PatternBox box;  // around the centre, y upward
     WorldSize world;
+    // Positions, which count rows from the one below the centre in a world
+    // of even height (Life 1.05 keeps its own placement).
+    bool positions = false;
 };
 
 const std::vector<BoxCase> boxCases = {
@@ -36,11 +39,11 @@ const std::vector<BoxCase> boxCases = {
     {"RLE 300 x 2", rleFrame(300, 2), {-150, -1, 149, 0}, {450, 256}},
     {"plaintext", "!Name: beehive\n.OO.\nO..O\n.OO.\n", {-2, -1, 1, 1}, {256, 256}},
     // Positioned: the top-left corner 200 right of the centre and 10 above.
-    {"RLE #P", "#P 200 -10\nx = 2, y = 2\n2o$2o!\n", {200, 9, 201, 10}, {467, 256}},
+    {"RLE #P", "#P 200 -10\nx = 2, y = 2\n2o$2o!\n", {200, 9, 201, 10}, {467, 256}, true},
     // The world must hold the cells around its centre: 300 on either side
     // and a margin of a quarter of the 601 cells.
-    {"Life 1.06", "#Life 1.06\n-300 0\n300 5\n", {-300, -5, 300, 0}, {903, 256}},
-    {"Life 1.06 far below", "#Life 1.06\n0 400\n", {0, -400, 0, -400}, {256, 864}},
+    {"Life 1.06", "#Life 1.06\n-300 0\n300 5\n", {-300, -5, 300, 0}, {903, 256}, true},
+    {"Life 1.06 far below", "#Life 1.06\n0 400\n", {0, -400, 0, -400}, {256, 864}, true},
     // The first picture line after "#P" lies one row above the centre.
     {"Life 1.05", "#P 150 0\n*\n", {150, 1, 150, 1}, {365, 256}},
 };
@@ -90,7 +93,12 @@ TEST(WorldSize, LoadingPlacesTheCellsInTheMeasuredBox) {
             const PatternResult result = readPatternBytes(
                 c.bytes, found.cx, found.cy, int(world.width), int(world.height), grow, &found);
             EXPECT_EQ(result.cellsDropped, 0);
-            expectBox(PatternBox{found.left, found.bottom, found.right, found.top}, c.box);
+            PatternBox expected = c.box;
+            if (c.positions && world.height % 2 == 0) {
+                expected.bottom -= 1;
+                expected.top -= 1;
+            }
+            expectBox(PatternBox{found.left, found.bottom, found.right, found.top}, expected);
         }
     }
 }

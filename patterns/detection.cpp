@@ -1,0 +1,124 @@
+// Which reader a file needs, told by its content alone, whatever its name;
+// and what a file Tessel can't read looks like.
+#include "patterns/formats.h"
+
+namespace {
+
+// How many lines that are neither blank nor "#" lines detection looks at.
+// Comment lines are skipped however many there are: long "#C" descriptions
+// come before the header of many RLE files.
+constexpr int contentLinesToLookAt = 64;
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// "x = ..." or "y = ...", with or without blanks; the reader takes the
+// header's parts in either order.
+bool isRleHeader(std::string_view line) {
+    const std::string_view text = trimmed(line);
+    return !text.empty() && (text[0] == 'x' || text[0] == 'y') &&
+           trimmed(text.substr(1)).substr(0, 1) == "=";
+}
+
+// A row of a plaintext picture, told apart from a Life 1.05 row by "O".
+bool isPlaintextRow(std::string_view line, bool& live) {
+    for (char c : line) {
+        if (c == 'O')
+            live = true;
+        else if (c != '.' && c != '*' && !isBlank(c))
+            return false;
+    }
+    return true;
+}
+
+// A line some reader takes for cells: a Life 1.05 row has a "*" in it.
+bool isPictureLine(std::string_view line) {
+    bool live = false;
+    return line.find('*') != std::string_view::npos || isPlaintextRow(line, live);
+}
+
+bool isCommentOrBlank(std::string_view line) {
+    return trimmed(line).empty() || line[0] == '#';
+}
+
+// Formats known by their first bytes or their first line that no reader
+// of Tessel's can take.
+bool findForeignFormat(std::string_view bytes, std::string_view first, PatternFormat& format) {
+    if (startsWith(bytes, "\x1F\x8B"))
+        format = PatternFormat::gzip;
+    else if (startsWith(bytes, "PK\x03\x04") || startsWith(bytes, "PK\x05\x06"))
+        format = PatternFormat::zip;
+    else if (startsWith(bytes, "\xFF\xFE") || startsWith(bytes, "\xFE\xFF"))
+        format = PatternFormat::utf16;
+    else if (startsWith(first, "#MCell"))
+        format = PatternFormat::mcell;
+    else if (startsWith(first, "[M2]"))
+        format = PatternFormat::macrocell;
+    else
+        return false;
+    return true;
+}
+
+// After the "#" and blank lines: an RLE header, plaintext rows (once one
+// has an "O"), any picture line for Life 1.05, or nothing Tessel reads.
+PatternFormat detectByContentLines(LineCursor cursor) {
+    std::string_view line;
+    int looked = 0;
+    bool rows = true, live = false, picture = false;
+    while (looked < contentLinesToLookAt && takeLine(cursor, line)) {
+        if (isCommentOrBlank(line) && (looked == 0 || !rows))
+            continue;
+        if (looked++ == 0 && isRleHeader(line))
+            return PatternFormat::rle;
+        picture = picture || isPictureLine(line);
+        rows = rows && isPlaintextRow(line, live);
+        if (rows && live)
+            return PatternFormat::plaintext;
+    }
+    return looked > 0 && !picture ? PatternFormat::unknown : PatternFormat::life105;
+}
+
+}  // namespace
+
+PatternFormat detectFormat(std::string_view bytes) {
+    LineCursor cursor{bytes};
+    std::string_view line;
+    if (!takeLine(cursor, line))
+        return PatternFormat::life105;
+    const std::string_view first = trimmed(line);
+    PatternFormat foreign;
+    if (findForeignFormat(bytes, first, foreign))
+        return foreign;
+    if (first == "#Life 1.06")
+        return PatternFormat::life106;
+    if (first == "#Life 1.05")
+        return PatternFormat::life105;
+    if (!first.empty() && first[0] == '!')
+        return PatternFormat::plaintext;
+    return detectByContentLines(LineCursor{bytes});
+}
+
+bool isReadable(PatternFormat format) {
+    switch (format) {
+    case PatternFormat::life105:
+    case PatternFormat::life106:
+    case PatternFormat::rle:
+    case PatternFormat::plaintext: return true;
+    default: return false;
+    }
+}
+
+std::string describeUnreadable(PatternFormat format) {
+    const char* looks = "in no pattern format Tessel knows";
+    switch (format) {
+    case PatternFormat::mcell: looks = "an MCell file"; break;
+    case PatternFormat::macrocell: looks = "a macrocell file"; break;
+    case PatternFormat::zip: looks = "a zip archive"; break;
+    case PatternFormat::gzip: looks = "compressed with gzip"; break;
+    case PatternFormat::utf16: looks = "UTF-16 text"; break;
+    default: break;
+    }
+    return std::string(looks) +
+           "; Tessel reads RLE, plaintext, Life 1.05 and Life 1.06 files, in ASCII or UTF-8";
+}
