@@ -616,7 +616,9 @@ bool ownsClipboard() {
 }
 
 void serveClipboard() {
-    if (!link.display)
+    // Most ticks find nothing to do; they cost no round trip to the server.
+    // (Every scope ends with XSync, so no error can be waiting here.)
+    if (!link.display || (XPending(link.display) == 0 && link.transfers.empty()))
         return;
     ErrorScope scope;
     handlePendingEvents();
