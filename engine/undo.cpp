@@ -13,6 +13,8 @@
 #include <GL/glut.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <unordered_map>
 
@@ -118,6 +120,29 @@ bool allCovered(int x0, int y0, int x1, int y1) {
     return true;
 }
 
+// Keeps the states of the listed cells the step doesn't cover yet, those
+// inside the world, read in one box around them.
+void coverListed(const std::vector<Cell>& cells) {
+    std::vector<Cell> fresh;
+    for (Cell cell : cells)
+        if (insideWorld(cell) && !openStep.covered.count(cellKey(cell)))
+            fresh.push_back(cell);
+    if (fresh.empty())
+        return;
+    CellBox around = {fresh.front().x, fresh.front().y, 1, 1};
+    for (Cell cell : fresh) {
+        const int x1 = std::max(around.x + around.width, cell.x + 1);
+        const int y1 = std::max(around.y + around.height, cell.y + 1);
+        around.x = std::min(around.x, cell.x);
+        around.y = std::min(around.y, cell.y);
+        around.width = x1 - around.x;
+        around.height = y1 - around.y;
+    }
+    const std::vector<unsigned char> alpha = readBox(around);
+    for (Cell cell : fresh)
+        openStep.covered.try_emplace(cellKey(cell), aliveIn(alpha, around, cell));
+}
+
 // The covered cells in rows from the bottom, as keys.
 std::vector<std::int64_t> sortedCoveredKeys() {
     std::vector<std::int64_t> keys;
@@ -128,9 +153,12 @@ std::vector<std::int64_t> sortedCoveredKeys() {
     return keys;
 }
 
-// A box around the covered cells is read at once when it holds at most four
-// times as many cells as they, plus this many; beyond, each run of covered
-// cells along a row is read on its own.
+// The covered cells are read again in bands of at most this many rows.
+constexpr int bandRows = 64;
+
+// A band's box is read at once when it holds at most four times as many
+// cells as the covered ones in it, plus this many; beyond, each run of
+// covered cells along a row is read on its own.
 constexpr std::size_t boxReadSlack = 4096;
 
 // Records a covered cell whose state differs from the one kept.
@@ -139,39 +167,54 @@ void noteChange(UndoRecord* record, std::int64_t key, bool alive) {
         (alive ? record->born : record->died).push_back(keyCell(key));
 }
 
-// The covered cells that changed, read again: in one read of the box around
-// them when they fill most of it, as a stroke's or a box's do, else in runs
-// along the rows.
+// The box around the cells of keys[begin, end), sorted.
+CellBox boxAround(const std::vector<std::int64_t>& keys, std::size_t begin, std::size_t end) {
+    int xMin = keyCell(keys[begin]).x;
+    int xMax = xMin;
+    for (std::size_t i = begin; i < end; ++i) {
+        xMin = std::min(xMin, keyCell(keys[i]).x);
+        xMax = std::max(xMax, keyCell(keys[i]).x);
+    }
+    const int yMin = keyCell(keys[begin]).y;
+    const int yMax = keyCell(keys[end - 1]).y;
+    return {xMin, yMin, xMax - xMin + 1, yMax - yMin + 1};
+}
+
+// The changes among the covered cells keys[begin, end): one read of the box
+// around them when they fill most of it, else a read for each run.
+void collectBand(const std::vector<std::int64_t>& keys, std::size_t begin, std::size_t end,
+                 UndoRecord* record) {
+    const CellBox around = boxAround(keys, begin, end);
+    const std::size_t area = std::size_t(around.width) * std::size_t(around.height);
+    if (area <= 4 * (end - begin) + boxReadSlack) {
+        const std::vector<unsigned char> alpha = readBox(around);
+        for (std::size_t i = begin; i < end; ++i)
+            noteChange(record, keys[i], aliveIn(alpha, around, keyCell(keys[i])));
+        return;
+    }
+    for (std::size_t i = begin; i < end;) {
+        std::size_t runEnd = i + 1;
+        while (runEnd < end && keys[runEnd] == keys[runEnd - 1] + 1)
+            ++runEnd;
+        const Cell first = keyCell(keys[i]);
+        const std::vector<unsigned char> alpha = readBox({first.x, first.y, int(runEnd - i), 1});
+        for (std::size_t k = i; k < runEnd; ++k)
+            noteChange(record, keys[k], alpha[k - i] != 0);
+        i = runEnd;
+    }
+}
+
+// The covered cells that changed, read again band by band: a stroke or a
+// box is read in a few boxes around it, whatever its length.
 void collectSparseChanges(UndoRecord* record) {
     const std::vector<std::int64_t> keys = sortedCoveredKeys();
-    if (keys.empty())
-        return;
-    int xMin = keyCell(keys.front()).x;
-    int xMax = xMin;
-    for (std::int64_t key : keys) {
-        xMin = std::min(xMin, keyCell(key).x);
-        xMax = std::max(xMax, keyCell(key).x);
-    }
-    const int yMin = keyCell(keys.front()).y;
-    const int yMax = keyCell(keys.back()).y;
-    const CellBox around = {xMin, yMin, xMax - xMin + 1, yMax - yMin + 1};
-    const std::size_t area = std::size_t(around.width) * std::size_t(around.height);
-    if (area <= 4 * keys.size() + boxReadSlack) {
-        const std::vector<unsigned char> alpha = readBox(around);
-        for (std::int64_t key : keys)
-            noteChange(record, key, aliveIn(alpha, around, keyCell(key)));
-        return;
-    }
-    std::size_t i = 0;
-    while (i < keys.size()) {
-        std::size_t end = i + 1;
-        while (end < keys.size() && keys[end] == keys[end - 1] + 1)
+    for (std::size_t begin = 0; begin < keys.size();) {
+        const int lastRow = keyCell(keys[begin]).y + bandRows - 1;
+        std::size_t end = begin + 1;
+        while (end < keys.size() && keyCell(keys[end]).y <= lastRow)
             ++end;
-        const Cell first = keyCell(keys[i]);
-        const std::vector<unsigned char> alpha = readBox({first.x, first.y, int(end - i), 1});
-        for (std::size_t k = i; k < end; ++k)
-            noteChange(record, keys[k], alpha[k - i] != 0);
-        i = end;
+        collectBand(keys, begin, end, record);
+        begin = end;
     }
 }
 
@@ -313,6 +356,28 @@ void coverCells(const CellBox& box) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             openStep.covered.try_emplace(cellKey({x, y}), aliveIn(alpha, inside, {x, y}));
+}
+
+void coverLine(Cell from, Cell to) {
+    if (openStep.depth == 0 || openStep.whole)
+        return;
+    const int dx = to.x - from.x;
+    const int dy = to.y - from.y;
+    const bool alongX = std::abs(dx) >= std::abs(dy);
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    // Pieces of the line, each read in the one small box around it.
+    constexpr int pieceSteps = 64;
+    for (int first = 0; first <= steps; first += pieceSteps) {
+        std::vector<Cell> band;
+        for (int s = first; s <= std::min(first + pieceSteps - 1, steps); ++s) {
+            const double t = steps == 0 ? 0.0 : double(s) / steps;
+            const Cell on = {int(std::lround(from.x + t * dx)), int(std::lround(from.y + t * dy))};
+            // A line's pixels lie within half a cell of it across its run.
+            for (int k = -1; k <= 1; ++k)
+                band.push_back(alongX ? Cell{on.x, on.y + k} : Cell{on.x + k, on.y});
+        }
+        coverListed(band);
+    }
 }
 
 void coverWholeWorld() {

@@ -16,6 +16,7 @@
 // read back outside these calls.
 #pragma once
 
+#include "app/cell.h"
 #include "engine/region.h"
 
 #include <cstddef>
@@ -28,6 +29,13 @@ void beginUndoStep();
 // Keeps the present states of the cells in `box` (clipped to the world) that
 // the open step doesn't cover yet. Call after prepareEdit, before they change.
 void coverCells(const CellBox& box);
+
+// Keeps the present states of the cells a straight stroke from cell `from`
+// to cell `to` may write (drawStroke's), those inside the world that the
+// open step doesn't cover yet: the cells within one of the line across its
+// run, so that a long stroke costs in proportion to its length. Call after
+// prepareEdit, before the stroke is drawn.
+void coverLine(Cell from, Cell to);
 
 // Keeps the whole picture: for steps that may change any cell (a run, a
 // generation, "c", "z", "l", a world size). Call before anything changes.

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -116,8 +115,7 @@ bool extendStroke(Cell cell) {
     if (cell == noCell || !prepareEdit())
         return false;
     const Cell from = last == noCell ? cell : last;
-    coverCells({std::min(from.x, cell.x), std::min(from.y, cell.y), std::abs(cell.x - from.x) + 1,
-                std::abs(cell.y - from.y) + 1});
+    coverLine(from, cell);
     drawStroke(from.x, from.y, cell.x, cell.y, state.toolMode == ToolMode::draw);
     return true;
 }

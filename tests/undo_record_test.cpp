@@ -8,6 +8,10 @@
 
 #include <GL/glut.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 class UndoRecording : public GlTest {
@@ -154,6 +158,52 @@ TEST_F(UndoRecording, NestedStepsAreOneAndUndoWaitsWhileOneIsOpen) {
     ASSERT_TRUE(undoStep());
     expectShown(Cells(256 * 256, 0), "both cells undone at once");
     EXPECT_FALSE(undoStep());
+}
+
+// Strokes of every slope over a soup, drawn and erased: each comes back
+// exactly, and what is read back for it grows with its length, not with
+// the box around it.
+TEST_F(UndoRecording, AStrokeOfAnySlopeComesBackAndIsReadAlongItsLength) {
+    struct Case {
+        const char* name;
+        Cell from, to;
+    };
+    const std::vector<Case> cases = {
+        {"one cell", {30, 30}, {30, 30}},
+        {"along a row", {3, 40}, {250, 40}},
+        {"down a column", {200, 250}, {200, 2}},
+        {"diagonal", {0, 0}, {255, 255}},
+        {"shallow", {250, 10}, {5, 90}},
+        {"steep", {100, 3}, {140, 252}},
+        {"off the world at both ends", {-40, 100}, {300, 180}},
+        {"from beside the world in", {-20, -30}, {60, 50}},
+    };
+    for (const Case& c : cases) {
+        for (bool alive : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (alive ? ", drawn" : ", erased"));
+            // The ends start in the other state, so that every stroke changes cells.
+            Cells soup = randomCells(256, 256, 3, 5);
+            for (Cell end : {c.from, c.to})
+                if (end.x >= 0 && end.x < 256 && end.y >= 0 && end.y < 256)
+                    soup[std::size_t(end.y) * 256 + std::size_t(end.x)] = !alive;
+            showAfterSteps(soup);
+            const Cells before = readSnapshot();
+            const UndoReadBacks start = undoReadBacks();
+            beginUndoStep();
+            prepareEdit();
+            coverLine(c.from, c.to);
+            drawStroke(c.from.x, c.from.y, c.to.x, c.to.y, alive);
+            state.snapshotStale = true;
+            endUndoStep();
+            const std::int64_t length =
+                std::max(std::abs(c.to.x - c.from.x), std::abs(c.to.y - c.from.y)) + 1;
+            EXPECT_LE(undoReadBacks().cells - start.cells, 140 * length);
+            onDisplay();
+            ASSERT_NE(readSnapshot(), before) << "the stroke changed nothing";
+            ASSERT_TRUE(undoStep());
+            expectShown(before, "undone");
+        }
+    }
 }
 
 }  // namespace
