@@ -3,6 +3,7 @@
 
 #include "app/clipboard.h"
 #include "app/state.h"
+#include "app/worldstate.h"
 #include "edit/patterntext.h"
 #include "edit/selection.h"
 #include "engine/cellbox.h"
@@ -53,16 +54,28 @@ FloatingPaste& paste() {
     return state.edit.paste;
 }
 
+// A held world (app/worldstate.h) takes no edit and gives no cells: the
+// window doesn't cover the back buffer. Says so, and false then.
+bool worldEditable() {
+    if (prepareEdit())
+        return true;
+    tell("%s\n", heldWorldLine().c_str());
+    return false;
+}
+
 // Every command that changes cells goes through here: the generation on
 // screen comes back first, so that the change acts on what the user sees,
-// and the next frame shows it.
+// and the next frame shows it. False, and nothing changed, while the world
+// is held.
 template <typename Change>
-void changeCells(std::initializer_list<CellBox> boxes, Change change) {
-    prepareEdit();
+bool changeCells(std::initializer_list<CellBox> boxes, Change change) {
+    if (!worldEditable())
+        return false;
     (void)boxes;  // the cells the change may write, all inside these
     change();
     state.snapshotStale = true;
     glutPostRedisplay();
+    return true;
 }
 
 bool hasSelection() {
@@ -72,7 +85,8 @@ bool hasSelection() {
 // The selected cells, lifted as they are; none when there are more than a
 // patch holds, with one line saying so.
 std::optional<CellPatch> liftSelection(bool trimmed) {
-    prepareEdit();
+    if (!worldEditable())
+        return std::nullopt;
     const CellBox box = selectedBox();
     const std::vector<unsigned char> cells = readBoxCells(box);
     const std::size_t live = std::size_t(std::count_if(
@@ -125,7 +139,7 @@ bool copySelection(const char* command) {
 
 void clearSelectedCells() {
     const CellBox box = selectedBox();
-    changeCells({box}, [&] { clearBox(box); });
+    changeCells({box}, [&] { clearBox(box); });  // or says why not
 }
 
 void copyCells() {
@@ -224,7 +238,7 @@ void turnSelection(PatchTurn turn) {
         clearBox(from);
         clearBox(placement.area);
         setCellsAlive(placement.inside);
-    });
+    });  // liftSelection made sure the world takes it
     select(placement.area);
     tellDropped(quarter ? "Turn" : "Flip", placement.dropped);
 }
@@ -308,7 +322,8 @@ bool placeFloatingPaste(int x, int y) {
         return true;
     const PatchPlacement placement = placePatch(paste().patch, pasteCorner(paste(), pointer),
                                                 state.worldWidth, state.worldHeight);
-    changeCells({placement.area}, [&] { setCellsAlive(placement.inside); });
+    if (!changeCells({placement.area}, [&] { setCellsAlive(placement.inside); }))
+        return true;  // the paste floats on until the world is back
     tellDropped("Paste", placement.dropped + paste().leftOut);
     paste() = FloatingPaste{};
     return true;

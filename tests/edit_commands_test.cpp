@@ -3,6 +3,7 @@
 // flips, against exact cell sets read back from the world.
 #include "app/clipboard.h"
 #include "app/shell.h"
+#include "app/worldstate.h"
 #include "engine/world.h"
 #include "input/edit.h"
 #include "input/keyboard.h"
@@ -219,6 +220,39 @@ TEST_F(EditCommands, CutCopiesThenClearsAndDeleteOrBackspaceClear) {
         EXPECT_TRUE(state.snapshotStale);
     }
     EXPECT_EQ(keptClipboardText(), gliderRle);
+}
+
+// A window smaller than the world holds it: every command that would read
+// or write its cells says so and changes nothing, a floating paste stays
+// afloat, and once the window is grown back the cells are as they were.
+TEST_F(EditCommands, AHeldWorldTakesNoEditAndSaysWhy) {
+    showCells(glider);
+    dragSelection({99, 99}, {102, 102});
+    press(copyKey);
+    const Pointer pointer = pointerOverCell({40, 40});
+    onPassiveMotion(pointer.x, pointer.y);
+    press(pasteKey);
+    ASSERT_TRUE(state.edit.paste.floating);
+    resizeWindow(200, 200);
+    pumpEvents(30);
+    ASSERT_TRUE(worldHeld());
+    const std::string held = heldWorldLine() + "\n";
+    onMouse(leftButton, GLUT_DOWN, 100, 100);
+    onMouse(leftButton, GLUT_UP, 100, 100);
+    EXPECT_TRUE(state.edit.paste.floating);
+    press(deleteKey);  // drops the floating paste, as ever
+    EXPECT_FALSE(state.edit.paste.floating);
+    for (unsigned char key : {copyKey, cutKey, deleteKey, backspaceKey, turnClockwiseKey,
+                              flipTopBottomKey}) {
+        SCOPED_TRACE(int(key));
+        EXPECT_EQ(printedBy([&] { press(key); }), held);
+    }
+    resizeWindow(512, 512);
+    pumpEvents(30);
+    onDisplay();
+    EXPECT_FALSE(worldHeld());
+    EXPECT_EQ(worldCells(), glider);
+    EXPECT_EQ(liveCells(readSnapshot(), 256), glider);
 }
 
 TEST_F(EditCommands, CommandsWithoutASelectionSayWhatIsMissing) {
