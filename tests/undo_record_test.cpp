@@ -1,6 +1,7 @@
 // The recording calls of the undo history on the real window: what a step
 // keeps, what undo and redo write back, and what is read back for it.
 #include "app/shell.h"
+#include "app/worldstate.h"
 #include "engine/undo.h"
 #include "engine/world.h"
 #include "tests/support/glfixture.h"
@@ -204,6 +205,29 @@ TEST_F(UndoRecording, AStrokeOfAnySlopeComesBackAndIsReadAlongItsLength) {
             expectShown(before, "undone");
         }
     }
+}
+
+// Every size change the user makes is a step; one made around the history
+// leaves steps that no longer fit the world, and they go with one line.
+TEST_F(UndoRecording, AHistoryThatNoLongerFitsTheWorldIsDropped) {
+    beginUndoStep();
+    coverCells({5, 5, 1, 1});
+    setCell(5, 5, true);
+    state.snapshotStale = true;
+    endUndoStep();
+    resizeWorld(128, 128);
+    for (int i = 0; i < 100 && worldAwaitsRestore(); ++i) {
+        pumpEvents(10);
+        onDisplay();
+    }
+    const Cells shown = readSnapshot();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(undoStep());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "The world changed size outside the undo history; the history is dropped\n");
+    EXPECT_FALSE(canUndo());
+    onDisplay();
+    EXPECT_EQ(readSnapshot(), shown);
 }
 
 }  // namespace
