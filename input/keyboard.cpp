@@ -15,8 +15,12 @@
 
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 // Runs `change`, which may change any cell of the world, as one step of the
 // undo history.
@@ -133,6 +137,47 @@ static void resetView() {
     state.tilt = -60.0f;
 }
 
+// The box of the live cells the picture shows; none when it shows none.
+static std::optional<CellBox> shownCellsBox() {
+    const std::vector<unsigned char> cells = readShownCells();
+    const int w = state.worldWidth;
+    if (cells.empty() || w <= 0)
+        return std::nullopt;
+    int left = w, right = -1, bottom = -1, top = -1;
+    for (int y = 0; y < int(cells.size() / std::size_t(w)); ++y) {
+        const auto row = cells.begin() + std::ptrdiff_t(y) * w;
+        const auto isAlive = [](unsigned char cell) { return cell != 0; };
+        const auto first = std::find_if(row, row + w, isAlive);
+        if (first == row + w)
+            continue;
+        const auto last = std::find_if(std::make_reverse_iterator(row + w),
+                                       std::make_reverse_iterator(row), isAlive);
+        left = std::min(left, int(first - row));
+        right = std::max(right, int(last.base() - row) - 1);
+        bottom = bottom < 0 ? y : bottom;
+        top = y;
+    }
+    if (right < 0)
+        return std::nullopt;
+    return CellBox{left, bottom, right - left + 1, top - bottom + 1};
+}
+
+// The flat view at the largest zoom that shows every live cell on screen,
+// centred on them; with none, the view "r" gives.
+static void fitViewToLiveCells() {
+    const std::optional<CellBox> box = shownCellsBox();
+    if (!box) {
+        resetView();
+        return;
+    }
+    const FittedView view = fitView(*box, state.windowWidth, state.windowHeight);
+    state.perspective = false;
+    state.rotation = 0.0f;
+    state.zoom = view.zoom;
+    state.offsetX = view.offsetX;
+    state.offsetY = view.offsetY;
+}
+
 static void printViewParameters() {
     std::printf("t: %f %f  z: %f  r: %f  c: %f %f\n", state.offsetX, state.offsetY, state.zoom,
                 state.rotation, state.pivotX, state.pivotY);
@@ -179,6 +224,7 @@ static void runViewCommand(unsigned char key) {
     case 'p': state.perspective = !state.perspective; break;
     case 'x': switchViewModeAndReset(); break;
     case 'r': resetView(); break;
+    case 'F': fitViewToLiveCells(); break;
     case 'u': printViewParameters(); break;
     default: break;
     }

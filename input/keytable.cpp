@@ -27,7 +27,8 @@ const std::vector<KeyHelp> keyTable = {
     {"h ?", KeyChoice::alternatives, "This help on or off"},
     {"p", KeyChoice::alternatives, "Flat or perspective view"},
     {"x", KeyChoice::alternatives, "Zoom 1 at the window's corner, switch view"},
-    {"r", KeyChoice::alternatives, "Reset the view: zoom 1, no turn, centred"},
+    // One row for both, so that the help still fits the default window.
+    {"r F", KeyChoice::respectively, "Reset the view (zoom 1); fit the live cells"},
     {"u", KeyChoice::alternatives, "Print the view parameters on the console"},
     {"Ctrl+A", KeyChoice::alternatives, "Select the box around every live cell",
      KeyShown::readmeOnly},

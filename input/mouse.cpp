@@ -82,15 +82,34 @@ void moveView(float dx, float dy) {
 }
 
 // Up enlarges: the flat view by the step of "+" and "-" with the cell under
-// the pointer kept in place, never below zoom 1; the perspective view by
-// bringing the camera nearer.
+// the pointer kept in place, the perspective view by bringing the camera
+// nearer.
 void turnWheel(bool up, int x, int y) {
     if (state.perspective)
         state.cameraZ = up ? state.cameraZ / cameraStep : state.cameraZ * cameraStep;
     else
-        zoomAbout(up ? state.zoom + 1.0f : std::max(state.zoom - 1.0f, 1.0f), x, y);
+        zoomAbout(wheelZoom(state.zoom, up), x, y);
     glutPostRedisplay();
 }
+
+}  // namespace
+
+float wheelZoom(float zoom, bool up) {
+    if (!(zoom > 0.0f && zoom < 1.0f))
+        return up ? zoom + 1.0f : std::max(zoom - 1.0f, 1.0f);
+    // The largest power of two up to the zoom, which a drag may have left
+    // between two of them, but none below the smallest.
+    float power = 1.0f;
+    while (power > zoom && power > smallestWheelZoom)
+        power /= 2.0f;
+    if (up)
+        return power > zoom ? power : 2.0f * power;
+    if (power < zoom)
+        return power;
+    return power == zoom && power > smallestWheelZoom ? power / 2.0f : zoom;
+}
+
+namespace {
 
 Cell lastCell() {
     return {state.lastCellX, state.lastCellY};

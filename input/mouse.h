@@ -24,3 +24,15 @@ void onMotion(int x, int y);
 // Erase write the cells from the last cell to the one under the pointer,
 // Toggle flips the cell under it.
 void applyTool(int x, int y);
+
+// The zoom after a wheel notch up (or down) at `zoom`: from zoom 1 up one
+// step of "+" (or "-", never below 1); below 1 the next power of two above
+// (or below: 1/2, 1/4, ... down to smallestWheelZoom). Other zooms that a
+// drag can leave (0 and below) step as from 1 up.
+float wheelZoom(float zoom, bool up);
+
+// The smallest zoom the wheel reaches: the largest world fits any window
+// there, and the view, which samples each pixel 64 x 64 times to light
+// every live cell, costs about ten times what it costs at zoom 1
+// (docs/performance.md).
+constexpr float smallestWheelZoom = 1.0f / 64.0f;

@@ -175,7 +175,24 @@ const KeyCase keyCases[] = {
      true},
     {"ZMarksTheSnapshotStale", nothing, "z", [](ProgramState& s) { s.snapshotStale = true; }},
     {"LWithoutPatternFileChangesNothing", [](ProgramState& s) { s.generation = 3; }, "l", nothing},
-    {"UpperCaseLettersDoNothing", nothing, "GZCLMDETFINPXRU", nothing},
+    // F fits the view to the live cells: with none, as r.
+    {"UpperCaseFOnAnEmptyWorldResetsTheView",
+     [](ProgramState& s) {
+         s.zoom = 6.0f;
+         s.rotation = 135.0f;
+         s.offsetX = -40.0f;
+         s.cameraZ = -350.0f;
+         s.perspective = true;
+     },
+     "F",
+     [](ProgramState& s) {
+         s.zoom = 1.0f;
+         s.rotation = 0.0f;
+         s.offsetX = 128.0f;
+         s.offsetY = 128.0f;
+         s.cameraZ = -200.0f;
+     }},
+    {"OtherUpperCaseLettersDoNothing", nothing, "GZCLMDETINPXRU", nothing},
     {"UnknownKeysDoNothing", nothing, "qaA013579;'\\`~!@#$%^&()_{}|:\"\t\r", nothing},
     {"DeleteAndBackspaceWithoutSelectionChangeNothing", nothing, "\x7f\b", nothing},
 };

@@ -181,8 +181,9 @@ struct WheelCase {
     float zoomAfter;
 };
 
-// Each notch steps the zoom as "+" and "-" do, never below 1, and the cell
-// under the pointer stays under it.
+// Each notch steps the zoom as "+" and "-" do, down to 1; below 1 by
+// halves and doubles, to the powers of two around a zoom between them.
+// The cell under the pointer stays under it.
 TEST_F(MouseMotion, WheelZoomsAboutThePointer) {
     const WheelCase cases[] = {
         {"up", 2.0f, 0.0f, wheelUp, 1, 3.0f},
@@ -192,6 +193,17 @@ TEST_F(MouseMotion, WheelZoomsAboutThePointer) {
         {"down, turned back", 5.0f, -135.0f, wheelDown, 2, 3.0f},
         {"down to 1 and no further", 2.0f, 0.0f, wheelDown, 3, 1.0f},
         {"down from 1.5 to 1", 1.5f, 0.0f, wheelDown, 1, 1.0f},
+        // A wheel notch down at 1/2 used to jump back to 1.
+        {"down from 1/2 to 1/4", 0.5f, 0.0f, wheelDown, 1, 0.25f},
+        {"down from 1/2 to 1/16, turned", 0.5f, 45.0f, wheelDown, 3, 0.0625f},
+        {"up from 1/8 to 1/4", 0.125f, 0.0f, wheelUp, 1, 0.25f},
+        {"up from 1/4 past 1 to 2", 0.25f, 0.0f, wheelUp, 3, 2.0f},
+        {"up from 0.3 to 1/2", 0.3f, 0.0f, wheelUp, 1, 0.5f},
+        {"down from 0.3 to 1/4", 0.3f, 0.0f, wheelDown, 1, 0.25f},
+        {"down from 0.7 to 1/2", 0.7f, 0.0f, wheelDown, 1, 0.5f},
+        {"down to 1/64 and no further", 1.0f / 32.0f, 0.0f, wheelDown, 3, 1.0f / 64.0f},
+        {"up from below 1/64 to it", 3.0f / 512.0f, 0.0f, wheelUp, 1, 1.0f / 64.0f},
+        {"down from below 1/64 stays", 3.0f / 512.0f, 0.0f, wheelDown, 1, 3.0f / 512.0f},
     };
     const Pointer pointers[] = {{100, 400}, {256, 256}, {300, 141}};
     for (const WheelCase& c : cases) {

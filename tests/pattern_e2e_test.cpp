@@ -191,6 +191,21 @@ TEST_F(EndToEndPattern, LargePatternWithoutSizeOpensWholeInAWorldThatHoldsIt) {
     }
 }
 
+// F shows a glider, lost as 5 pixels in a 1024 x 1024 world, as large as
+// the window holds it: 336 pixels a cell inside margins of 8.
+TEST_F(EndToEndPattern, UpperCaseFFitsTheViewToASmallPatternInALargeWorld) {
+    start({"-size", "1024", "1024", writePattern("glider.rle", "x = 3, y = 3\nbo$2bo$3o!\n")});
+    ASSERT_NE(window, 0u);
+    // Centred in the world: the box's lower-left cell is (511, 511).
+    const Spots glider = {{1, 2}, {2, 1}, {0, 0}, {1, 0}, {2, 0}};
+    expectCellsPicture(capturePicture(display, window), shifted(glider, 511, 511), 1);
+    focusWindow(display, window);
+    ASSERT_TRUE(typeCharacter(display, 'i'));  // no grid lines over the cells
+    ASSERT_TRUE(typeCharacter(display, 'F'));
+    const Spots expected = shifted(scaled(glider, 336), 8, 8);
+    EXPECT_EQ(greenPixels(waitForGreen(display, window, expected, 3000)), expected);
+}
+
 // A FIFO used to hang tessel in open(), and /dev/zero to read forever.
 TEST_F(EndToEndPattern, FileThatIsNoRegularFileGivesAnEmptyWorldThatAnswersEscape) {
     const std::string fifo = folder + "/pattern.fifo";

@@ -2,6 +2,7 @@
 #include "app/clock.h"
 #include "app/shell.h"
 #include "engine/world.h"
+#include "input/keyboard.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
 #include "view/view.h"
@@ -16,6 +17,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -172,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BorderCase{"Zoom1", 100, 60, 512, 512, 1.0f, false},
                       BorderCase{"Zoom2", 100, 60, 512, 512, 2.0f, false},
                       BorderCase{"Zoom3Turned", 60, 40, 512, 512, 3.0f, true},
-                      BorderCase{"BelowZoom0", 100, 60, 512, 512, -2.0f, false}),
+                      BorderCase{"BelowZoom0", 100, 60, 512, 512, -2.0f, false},
+                      BorderCase{"HalfZoom", 100, 60, 512, 512, 0.5f, false},
+                      BorderCase{"QuarterZoomTurned", 200, 120, 512, 512, 0.25f, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BlobbyEdgeCase {
@@ -223,6 +227,182 @@ INSTANTIATE_TEST_SUITE_P(
                       BlobbyEdgeCase{"WrapColumn", true, true, true},
                       BlobbyEdgeCase{"WrapRow", true, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where world point (px, py) lies in the window: M + zoom * R * (p + offset - M).
+Point windowPoint(double px, double py) {
+    const double mx = state.windowWidth / 2;
+    const double my = state.windowHeight / 2;
+    const double a = state.rotation * 3.14159265358979 / 180.0;
+    const double qx = state.zoom * (px + state.offsetX - mx);
+    const double qy = state.zoom * (py + state.offsetY - my);
+    return {float(mx + qx * std::cos(a) - qy * std::sin(a)),
+            float(my + qx * std::sin(a) + qy * std::cos(a))};
+}
+
+Pixels greenPixels(const Picture& picture) {
+    Pixels green;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.isGreen(x, y))
+                green.insert({x, y});
+    return green;
+}
+
+// A side x side world with the listed cells alive.
+Cells worldOf(const std::vector<Cell>& live, int side) {
+    Cells cells(size_t(side) * side, 0);
+    for (const Cell& c : live)
+        cells[size_t(c.y) * side + size_t(c.x)] = 1;
+    return cells;
+}
+
+// Lone cells here and there in their squares of 2, 8 or 256 cells, with
+// the world's corners, and a cluster.
+const std::vector<Cell> loneCells = {
+    {0, 0},     {255, 255}, {0, 255},   {255, 0},   {1, 1},     {17, 3},   {40, 41},
+    {63, 62},   {100, 7},   {130, 131}, {161, 200}, {7, 250},   {222, 96}, {96, 222},
+    {190, 60},  {191, 61},  {192, 60},  {60, 160},  {61, 161},
+};
+
+struct LoneCellsCase {
+    const char* name;
+    float zoom;
+    bool wrapEdges;
+};
+
+// At a power of two below 1 with the world at whole-number offsets, each
+// pixel shows its square of cells, lit when any of them lives: with one
+// sample per pixel the cells between the samples were dropped.
+TEST_F(Picture_, BelowZoomOneEachPixelIsLitWhenAnyOfItsCellsLives) {
+    const LoneCellsCase cases[] = {
+        {"zoom 1/2", 0.5f, false},
+        {"zoom 1/2 on a torus", 0.5f, true},
+        {"zoom 1/8", 0.125f, false},
+        {"zoom 1/256, the world in four pixels", 1.0f / 256.0f, false},
+    };
+    const Cells cells = worldOf(loneCells, 256);
+    for (const LoneCellsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProgram();
+        writeWorld(cells);
+        refreshSnapshot();
+        state.zoom = c.zoom;
+        state.wrapEdges = c.wrapEdges;
+        state.showGrid = false;
+        onDisplay();
+        Pixels expected;
+        for (const Cell& cell : loneCells) {
+            const Point p = windowPoint(cell.x + 0.5, cell.y + 0.5);
+            expected.insert({int(std::floor(p.x)), int(std::floor(p.y))});
+        }
+        EXPECT_EQ(greenPixels(readPicture()), expected);
+    }
+}
+
+// Off the powers of two, turned, or panned by part of a cell, every live
+// cell still lights a pixel it covers, and no other pixel is lit.
+TEST_F(Picture_, BelowZoomOneEveryLiveCellLightsAPixelItCovers) {
+    struct Case {
+        const char* name;
+        float zoom, rotation, panX;
+    } cases[] = {
+        {"zoom 0.3", 0.3f, 0.0f, 0.0f},
+        {"zoom 1/2 turned 45 degrees", 0.5f, 45.0f, 0.0f},
+        {"zoom 0.37 turned 30 degrees", 0.37f, 30.0f, 0.0f},
+        {"zoom 1/4 panned by a third of a cell", 0.25f, 0.0f, 1.0f / 3.0f},
+        {"zoom -1/2", -0.5f, 0.0f, 0.0f},
+    };
+    // Lone cells far enough apart that the pixels they cover don't meet.
+    std::vector<Cell> spread;
+    for (int y = 5; y < 256; y += 21)
+        for (int x = 3 + y % 7; x < 256; x += 19)
+            spread.push_back({x, y});
+    const Cells cells = worldOf(spread, 256);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProgram();
+        writeWorld(cells);
+        refreshSnapshot();
+        state.zoom = c.zoom;
+        state.rotation = c.rotation;
+        state.offsetX += c.panX;
+        onDisplay();
+        Pixels green = greenPixels(readPicture());
+        for (const Cell& cell : spread) {
+            // The pixels that the cell's square reaches into.
+            double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+            for (const Point corner : {windowPoint(cell.x, cell.y), windowPoint(cell.x + 1, cell.y),
+                                       windowPoint(cell.x, cell.y + 1),
+                                       windowPoint(cell.x + 1, cell.y + 1)}) {
+                left = std::min(left, double(corner.x));
+                right = std::max(right, double(corner.x));
+                bottom = std::min(bottom, double(corner.y));
+                top = std::max(top, double(corner.y));
+            }
+            int lit = 0;
+            for (int y = int(std::floor(bottom)); y <= int(std::floor(top)); ++y)
+                for (int x = int(std::floor(left)); x <= int(std::floor(right)); ++x)
+                    lit += int(green.erase({x, y}));
+            EXPECT_GT(lit, 0) << "cell " << cell;
+        }
+        EXPECT_TRUE(green.empty()) << green.size() << " pixels lit away from every cell";
+    }
+}
+
+struct FitCase {
+    const char* name;
+    int worldSide;  // square, in a window of its size or 512 x 512, the larger
+    std::vector<Cell> cells;
+    float zoom;
+    Pixels expected;  // the green pixels after F
+};
+
+// The pixels of `cells`, each a zoom x zoom block, the box's lower-left
+// cell at pixel (left, bottom).
+Pixels blocks(const std::vector<Cell>& cells, Cell boxCorner, int zoom, int left, int bottom) {
+    Pixels pixels;
+    for (const Cell& c : cells)
+        for (int y = 0; y < zoom; ++y)
+            for (int x = 0; x < zoom; ++x)
+                pixels.insert({left + (c.x - boxCorner.x) * zoom + x,
+                               bottom + (c.y - boxCorner.y) * zoom + y});
+    return pixels;
+}
+
+// F from a view zoomed in, turned, panned and in perspective: the flat view
+// at the largest zoom that shows every live cell, centred on them.
+TEST_F(Picture_, UpperCaseFFitsTheViewToTheLiveCells) {
+    const std::vector<Cell> boat = {{50, 52}, {51, 52}, {50, 51}, {52, 51}, {51, 50}};
+    const std::vector<Cell> corners = {{0, 0}, {511, 511}, {3, 300}};
+    const FitCase cases[] = {
+        // 496 pixels within the margins: 165 per cell, from pixel 9.
+        {"a boat", 256, boat, 165.0f, blocks(boat, {50, 50}, 165, 9, 9)},
+        // Cells from 0 to 255 across 496 pixels: zoom 1, the two rows
+        // around the window's middle row.
+        {"the world's width", 256, {{0, 100}, {255, 101}}, 1.0f, {{128, 255}, {383, 256}}},
+        // A 512-cell box doesn't fit 496 pixels: 1/2, each pixel over its
+        // own 2 x 2 cells, the world from pixel 128.
+        {"a box wider than the window", 512, corners, 0.5f, {{128, 128}, {383, 383}, {129, 278}}},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int window = std::max(c.worldSide, 512);
+        resetProgram(c.worldSide, c.worldSide, window, window);
+        writeWorld(worldOf(c.cells, c.worldSide));
+        refreshSnapshot();
+        state.zoom = 7.0f;
+        state.rotation = 45.0f;
+        state.offsetX += 33.0f;
+        state.perspective = true;
+        state.showGrid = false;
+        onKey('F', 0, 0);
+        EXPECT_FALSE(state.perspective);
+        EXPECT_EQ(state.rotation, 0.0f);
+        EXPECT_EQ(state.zoom, c.zoom);
+        onDisplay();
+        EXPECT_EQ(greenPixels(readPicture()), c.expected);
+    }
+}
 
 // The bounding box of the green pixels.
 struct Box {

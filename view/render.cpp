@@ -62,21 +62,67 @@ static void popViewTransform() {
     }
 }
 
+int samplesPerPixel(float zoom, float rotation) {
+    const float size = std::fabs(zoom);
+    if (size >= 1.0f || size == 0.0f || !std::isfinite(size))
+        return 1;
+    // A square cell turned off the axes holds a disc of its side's diameter,
+    // which a lattice of spacing 1/n meets when 1/n <= side / sqrt 2.
+    const bool square = std::fmod(rotation, 90.0f) == 0.0f;
+    const float needed = std::ceil((square ? 1.0f : 1.4142136f) / size);
+    return int(std::min(needed, float(largestSamplesPerPixel)));
+}
+
+// The world quad n x n times, each moved by a fraction of a pixel in the
+// window's directions, in one glBegin: the pass (i, j) samples every pixel
+// at (i + 1/2) / n, (j + 1/2) / n from its lower-left corner.
+static void drawSampledWorldQuads(int n) {
+    const float w = float(state.worldWidth);
+    const float h = float(state.worldHeight);
+    glBegin(GL_QUADS);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            // Moving the quad by -d pixels makes the pixel centre c show the
+            // world at c + d; in world units that is R^-1 (-d) / zoom.
+            const float dx = (i + 0.5f) / n - 0.5f;
+            const float dy = (j + 0.5f) / n - 0.5f;
+            const Point p = rotatePoint(-state.rotation, -dx / state.zoom, -dy / state.zoom);
+            glTexCoord2f(0.0f, 0.0f); glVertex2f(p.x, p.y);
+            glTexCoord2f(1.0f, 0.0f); glVertex2f(p.x + w, p.y);
+            glTexCoord2f(1.0f, 1.0f); glVertex2f(p.x + w, p.y + h);
+            glTexCoord2f(0.0f, 1.0f); glVertex2f(p.x, p.y + h);
+        }
+    }
+    glEnd();
+}
+
 // Only live cells pass the alpha test; with GL_LINEAR the cut through the
 // interpolated alpha gives rounded, merging cells. Their edges blend with
 // the opposite edge only on a torus; in "Die" they blend with the texture's
 // border colour, alpha 0, as the outside is dead.
+//
+// Below zoom 1 a pixel spans several cells, and its one sample would drop
+// lone cells: the cells are drawn n x n times instead (samplesPerPixel),
+// square, so that a pixel is lit where any cell it samples lives. Each
+// pass covers only the world's picture, (zoom n)^2 of the world's cells:
+// together about one sample per cell, and at zoom 1 and above the one pass
+// of old.
 static void drawCells() {
+    const int samples = state.perspective ? 1 : samplesPerPixel(state.zoom, state.rotation);
+    const GLint filter = samples > 1 ? GL_NEAREST : GLint(state.cellFilter);
     const GLint wrap = state.wrapEdges ? GL_REPEAT : GL_CLAMP;
     glEnable(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, state.cellFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, state.cellFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glAlphaFunc(GL_GREATER, 0.3f);
     glEnable(GL_ALPHA_TEST);
     glColor4fv(cellColor);
-    drawWorldQuad(0, 0);
+    if (samples > 1)
+        drawSampledWorldQuads(samples);
+    else
+        drawWorldQuad(0, 0);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);

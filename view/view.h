@@ -3,12 +3,22 @@
 #pragma once
 
 #include "app/state.h"
+#include "engine/region.h"
 
 #include <cstddef>
 #include <cstdint>
 
 // Renders the snapshot into the front buffer in the current view mode.
 void drawView();
+
+// How many times, in each direction, the view samples every pixel for the
+// cells at `zoom` and `rotation`: 1 from zoom 1 up (and at zoom 0), else
+// enough that every cell holds a sample, at most largestSamplesPerPixel.
+// From zoom 1/largestSamplesPerPixel up, unturned, every live cell lights a
+// pixel; at powers of two with whole-number offsets each pixel shows
+// exactly its square of cells, lit when any of them lives.
+int samplesPerPixel(float zoom, float rotation);
+constexpr int largestSamplesPerPixel = 256;
 
 // Grid lines on every cell edge from (x0, y0) to (x1, y1), in world units.
 void drawGrid(int x0, int y0, int x1, int y1);
@@ -71,6 +81,23 @@ void drawText(int x, int y, const char* text);
 // pointer's pixel: at zoom 0, above the horizon, for positions that aren't
 // finite. Cells outside the world are given as they are.
 Cell windowToCell(int mx, int my);
+
+// The flat, unturned view that fits a box of cells: its zoom and offsets.
+struct FittedView {
+    float zoom;
+    float offsetX;
+    float offsetY;
+};
+
+// Pixels the fitted box keeps clear of the window's edges.
+constexpr int fitMargin = 8;
+
+// The largest zoom at which `box` (not empty) fits the window with
+// fitMargin pixels to spare on every side, a whole number from 1 up, else
+// 1/2, 1/4, 1/8 ...; and the offsets that centre the box in the window, to
+// within half a pixel, with cell edges on pixel edges (below zoom 1 each
+// pixel over its own square of cells). GL-free.
+FittedView fitView(const CellBox& box, int windowWidth, int windowHeight);
 
 // Sets the orthographic zoom, keeping the world point under the pointer
 // position (y down) where it is on the screen.
