@@ -45,3 +45,7 @@ void measureLoading();
 // start and stop, its record, undo and redo, and a Space as a step; in
 // bench/undo.cpp.
 void measureUndo(double seconds);
+
+// The cost of the view of a stopped soup at zooms from 1 down to 1/256,
+// every live cell lit, against one sample per pixel; in bench/view.cpp.
+void measureViewZooms(double seconds);

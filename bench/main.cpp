@@ -1,7 +1,7 @@
 // tesselbench: how fast Tessel computes and shows generations on this
 // machine, in the program's own window on the real GL pipeline.
 //
-//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | population | loading | undo | rules | sides SIDE...]
+//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | population | loading | undo | rules | view | sides SIDE...]
 //
 // SECONDS (default 2) is the time spent on each of the three measurements
 // of every world size and edge mode; with the memory run at the end the
@@ -24,7 +24,9 @@
 // Last of all, what the undo history costs a run (bench/undo.cpp); "undo"
 // runs that alone; "rules" runs the step under every named rule alone.
 // "sides" runs the first measurements alone, at the listed world sides
-// (as large as the screen holds) in place of the usual ones.
+// (as large as the screen holds) in place of the usual ones. The view
+// below zoom 1 (bench/view.cpp) comes after the undo history; "view" runs
+// it alone.
 #include "app/shell.h"
 #include "app/state.h"
 #include "bench/allocations.h"
@@ -487,6 +489,10 @@ int main(int argc, char** argv) {
         measureRules(seconds);
         return 0;
     }
+    if (argc > 2 && std::strcmp(argv[2], "view") == 0) {
+        measureViewZooms(seconds);
+        return 0;
+    }
     printHeader();
     long frames = 0;
     for (int side : worldSides)
@@ -505,5 +511,6 @@ int main(int argc, char** argv) {
     measurePopulationCost(seconds);
     measureLoading();
     measureUndo(seconds);
+    measureViewZooms(seconds);
     return 0;
 }
