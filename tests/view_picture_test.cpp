@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "engine/world.h"
 #include "input/keyboard.h"
+#include "input/mouse.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
 #include "view/view.h"
@@ -401,6 +402,32 @@ TEST_F(Picture_, UpperCaseFFitsTheViewToTheLiveCells) {
         EXPECT_EQ(state.zoom, c.zoom);
         onDisplay();
         EXPECT_EQ(greenPixels(readPicture()), c.expected);
+    }
+}
+
+// After F at 1/2, wheel notches keep the offsets whole: each pixel still
+// shows exactly its own square of cells.
+TEST_F(Picture_, WheelNotchesBelowZoomOneAfterFKeepEachPixelOverItsOwnCells) {
+    const std::vector<Cell> cells = {{0, 0}, {511, 511}, {3, 300}, {200, 201}, {77, 13}};
+    resetProgram(512, 512, 512, 512);
+    writeWorld(worldOf(cells, 512));
+    refreshSnapshot();
+    onKey('F', 0, 0);
+    ASSERT_EQ(state.zoom, 0.5f);
+    const int wheelDown = 4;
+    for (const Pointer& p : {Pointer{100, 300}, Pointer{7, 411}, Pointer{300, 3}}) {
+        onMouse(wheelDown, GLUT_DOWN, p.x, p.y);
+        onMouse(wheelDown, GLUT_UP, p.x, p.y);
+        SCOPED_TRACE(::testing::Message() << "zoom " << state.zoom);
+        onDisplay();
+        Pixels expected;
+        for (const Cell& cell : cells) {
+            const Point centre = windowPoint(cell.x + 0.5, cell.y + 0.5);
+            expected.insert({int(std::floor(centre.x)), int(std::floor(centre.y))});
+        }
+        EXPECT_EQ(greenPixels(readPicture()), expected);
+        EXPECT_EQ(state.offsetX, std::round(state.offsetX));
+        EXPECT_EQ(state.offsetY, std::round(state.offsetY));
     }
 }
 
