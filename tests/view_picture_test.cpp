@@ -269,6 +269,7 @@ struct LoneCellsCase {
     const char* name;
     float zoom;
     bool wrapEdges;
+    float panX = 0.0f, panY = 0.0f;  // whole cells
 };
 
 // At a power of two below 1 with the world at whole-number offsets, each
@@ -280,6 +281,9 @@ TEST_F(Picture_, BelowZoomOneEachPixelIsLitWhenAnyOfItsCellsLives) {
         {"zoom 1/2 on a torus", 0.5f, true},
         {"zoom 1/8", 0.125f, false},
         {"zoom 1/256, the world in four pixels", 1.0f / 256.0f, false},
+        // The picture cut by the window's edges.
+        {"zoom 1/2 across the lower-left corner", 0.5f, false, -450.0f, -400.0f},
+        {"zoom 1/4 across the right edge", 0.25f, true, 900.0f, 0.0f},
     };
     const Cells cells = worldOf(loneCells, 256);
     for (const LoneCellsCase& c : cases) {
@@ -289,12 +293,17 @@ TEST_F(Picture_, BelowZoomOneEachPixelIsLitWhenAnyOfItsCellsLives) {
         refreshSnapshot();
         state.zoom = c.zoom;
         state.wrapEdges = c.wrapEdges;
+        state.offsetX += c.panX;
+        state.offsetY += c.panY;
         state.showGrid = false;
         onDisplay();
         Pixels expected;
         for (const Cell& cell : loneCells) {
             const Point p = windowPoint(cell.x + 0.5, cell.y + 0.5);
-            expected.insert({int(std::floor(p.x)), int(std::floor(p.y))});
+            const int x = int(std::floor(p.x));
+            const int y = int(std::floor(p.y));
+            if (x >= 0 && x < state.windowWidth && y >= 0 && y < state.windowHeight)
+                expected.insert({x, y});
         }
         EXPECT_EQ(greenPixels(readPicture()), expected);
     }
