@@ -5,7 +5,8 @@
 // does with the world:
 //
 //   phase         the next frame                       left by
-//   opening       steps or refreshes as steady         the window's first reshape
+//   opening       steps or refreshes as steady         the window's first reshape (steady,
+//                                                      or held), start-up's shrink (steady)
 //   steady        steps at the speed, or refreshes a   a reshape (restoreDue or held),
 //                 stale snapshot                       a world size (awaitingSize)
 //   restoreDue    draws the world back from the        that frame (steady)
