@@ -8,7 +8,6 @@
 // size; does nothing without a current GLX window.
 void renewMinimumWindowSize();
 
-
 // Renews the minimum size when the world's size changed since it was last
 // asked for: a change that didn't call renewMinimumWindowSize.
 void keepMinimumWindowSize();
