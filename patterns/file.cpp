@@ -10,14 +10,40 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
-enum class Opening { read, unreadable, notRegular };
+enum class Opening { read, unreadable, notRegular, tooLarge, outOfMemory };
+
+// Reads to the end of `file`, or past largestPatternFile for a file whose
+// size said less (it grew, or is a /proc file).
+void readBytes(int file, Opening& opening, std::string& bytes, std::string& failure) {
+    char buffer[1 << 16];
+    while (opening == Opening::read) {
+        const ssize_t got = read(file, buffer, sizeof buffer);
+        if (got > 0) {
+            if ((long long)bytes.size() + got > largestPatternFile)
+                opening = Opening::tooLarge;
+            else
+                bytes.append(buffer, std::size_t(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            if (bytes.empty())
+                opening = Opening::unreadable;
+            else
+                failure = std::string("reading stopped: ") + std::strerror(errno);
+            break;
+        }
+    }
+}
 
 // The whole file. O_NONBLOCK keeps open() from waiting for a FIFO's writer;
 // fstat then refuses everything but regular files, so no device is read
-// forever. A read that fails after some bytes keeps them and says why.
+// forever, and files past largestPatternFile, which aren't read at all. A
+// read that fails after some bytes keeps them and says why. Memory that
+// can't be had for the bytes gives outOfMemory and no bytes.
 Opening readWholeFile(const char* path, std::string& bytes, std::string& failure) {
     const int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file < 0)
@@ -28,23 +54,18 @@ Opening readWholeFile(const char* path, std::string& bytes, std::string& failure
         opening = Opening::unreadable;
     else if (!S_ISREG(status.st_mode))
         opening = Opening::notRegular;
-    // Files under /proc report a size of 0 and still have content.
-    if (opening == Opening::read && status.st_size > 0)
-        bytes.reserve(std::size_t(status.st_size));
-    char buffer[1 << 16];
-    while (opening == Opening::read) {
-        const ssize_t got = read(file, buffer, sizeof buffer);
-        if (got > 0) {
-            bytes.append(buffer, std::size_t(got));
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            if (bytes.empty())
-                opening = Opening::unreadable;
-            else
-                failure = std::string("reading stopped: ") + std::strerror(errno);
-            break;
-        }
+    else if (status.st_size > largestPatternFile)
+        opening = Opening::tooLarge;
+    try {
+        // Files under /proc report a size of 0 and still have content.
+        if (opening == Opening::read && status.st_size > 0)
+            bytes.reserve(std::size_t(status.st_size));
+        readBytes(file, opening, bytes, failure);
+        if (opening == Opening::tooLarge)
+            std::string().swap(bytes);
+    } catch (const std::bad_alloc&) {
+        std::string().swap(bytes);
+        opening = Opening::outOfMemory;
     }
     close(file);
     return opening;
@@ -65,6 +86,10 @@ std::string sizeHint(const PatternResult& result) {
 void printResult(const std::string& file, const PatternResult& result) {
     for (const std::string& line : result.descriptions)
         std::fputs(harmlessText(line).c_str(), stdout);
+    if (result.descriptionsLeftOut > 0)
+        tellLine(stdout, file + ": " + countOf(result.descriptionsLeftOut, "more description line",
+                                               "more description lines") +
+                             " not shown");
     if (result.refused)
         tellLine(stdout, file + " is " + result.problem);
     else if (!result.problem.empty())
@@ -83,15 +108,27 @@ void printResult(const std::string& file, const PatternResult& result) {
 PatternResult readPatternFile(const char* path, int ox, int oy, int width, int height,
                               CellSink sink, void* context) {
     std::string bytes, failure;
-    const Opening opening = readWholeFile(path, bytes, failure);
+    Opening opening = readWholeFile(path, bytes, failure);
     PatternResult result;
     const std::string file = "Pattern file '" + std::string(path) + "'";
     if (opening == Opening::unreadable)
         tellLine(stdout, "Couldn't open pattern file '" + std::string(path) + "'");
     else if (opening == Opening::notRegular)
         tellLine(stdout, file + " is not a regular file");
+    else if (opening == Opening::tooLarge)
+        tellLine(stdout, file + " is larger than 4 GiB, the most Tessel reads");
     if (opening == Opening::read) {
-        result = readPatternBytes(bytes, ox, oy, width, height, sink, context);
+        try {
+            result = readPatternBytes(bytes, ox, oy, width, height, sink, context);
+        } catch (const std::bad_alloc&) {
+            result = PatternResult{};
+            opening = Opening::outOfMemory;
+        }
+    }
+    if (opening == Opening::outOfMemory) {
+        result.refused = true;
+        tellLine(stdout, file + " needs more memory than is free to read it");
+    } else if (opening == Opening::read) {
         if (!failure.empty() && result.problem.empty())
             result.problem = failure;
         printResult(file, result);
@@ -105,5 +142,9 @@ std::optional<PatternBox> measurePatternFile(const char* path) {
     std::string bytes, failure;
     if (readWholeFile(path, bytes, failure) != Opening::read)
         return std::nullopt;
-    return measurePatternBytes(bytes);
+    try {
+        return measurePatternBytes(bytes);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;  // the loading that follows says so
+    }
 }

@@ -40,6 +40,12 @@ PatternResult readPlaintext(std::string_view bytes, RunSink sink, void* context)
 // for "Pattern file '...' is ...".
 std::string describeUnreadable(PatternFormat format);
 
+// Adds a description line, `text` and `lineEnd`, at position `at` of the
+// result's descriptions, or counts it as left out when it would pass the
+// bounds descriptionLinesKept and descriptionBytesKept. True when kept.
+bool keepDescription(PatternResult& result, std::string_view text, std::size_t at,
+                     std::string_view lineEnd = "\n");
+
 // Splits bytes into lines that end in LF, CRLF or CR (the last one may end
 // in nothing).
 struct LineCursor {

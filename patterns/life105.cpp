@@ -87,7 +87,8 @@ std::string ruleOfLine(std::string_view text) {
 void handleLine(Reading& reading, std::string_view text) {
     if (!text.empty() && text[0] == '#') {
         if (text.size() > 1 && text[1] == 'D' && text.size() > 3)
-            reading.result.descriptions.emplace_back(text.substr(3));
+            keepDescription(reading.result, text.substr(3), reading.result.descriptions.size(),
+                            "");
         else if (text.size() > 1 && text[1] == 'P')
             startBlock(reading, std::string(text.substr(2)).c_str());
         else if (text.size() > 1 && text[1] == 'R')

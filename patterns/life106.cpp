@@ -42,7 +42,7 @@ PatternResult readLife106(std::string_view bytes, RunSink sink, void* context) {
             // "#Life 1.06" itself and other tools' comments; "#D" text is
             // shown as in Life 1.05.
             if (line.size() > 3 && line[1] == 'D')
-                result.descriptions.emplace_back(std::string(line.substr(3)) + "\n");
+                keepDescription(result, line.substr(3), result.descriptions.size());
             continue;
         }
         if (isBlankLine(line))

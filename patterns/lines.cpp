@@ -41,3 +41,19 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+
+bool keepDescription(PatternResult& result, std::string_view text, std::size_t at,
+                     std::string_view lineEnd) {
+    const std::size_t bytes = text.size() + lineEnd.size();
+    if (result.descriptions.size() >= descriptionLinesKept ||
+        bytes > descriptionBytesKept - result.descriptionBytes) {
+        ++result.descriptionsLeftOut;
+        return false;
+    }
+    std::string line;
+    line.reserve(bytes);
+    line.append(text).append(lineEnd);
+    result.descriptions.insert(result.descriptions.begin() + std::ptrdiff_t(at), std::move(line));
+    result.descriptionBytes += bytes;
+    return true;
+}

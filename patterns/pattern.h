@@ -8,6 +8,7 @@
 
 #include "app/text.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,16 @@ enum class PatternFormat {
     utf16,      // a UTF-16 byte order mark
     unknown,    // text with no line of any pattern format
 };
+
+// The largest pattern file Tessel reads, 4 GiB: a world of the largest
+// size, 16384 x 16384, full of live cells takes at most 3.5 GB in every
+// format (Life 1.06 with CRLF line ends, 13 bytes a cell, takes the most).
+constexpr long long largestPatternFile = 4LL << 30;
+
+// The description text a reading keeps: lines past either bound are
+// counted in descriptionsLeftOut, not stored.
+constexpr std::size_t descriptionBytesKept = 256 * 1024;
+constexpr std::size_t descriptionLinesKept = 4096;
 
 // Whether one of Tessel's readers takes `format`; the others are only told.
 bool isReadable(PatternFormat format);
@@ -60,8 +71,11 @@ struct PatternResult {
     // live cells, one refused, and Life 1.05, which places cells itself.
     std::optional<PatternBox> box;
     // Name, author and comment lines as they go to stdout, line ends
-    // included, name first; not yet made harmless (see harmlessText).
+    // included, name first; not yet made harmless (see harmlessText). At
+    // most descriptionLinesKept lines of descriptionBytesKept bytes in all.
     std::vector<std::string> descriptions;
+    std::size_t descriptionBytes = 0;    // in `descriptions`
+    long long descriptionsLeftOut = 0;  // lines past the bounds
 };
 
 // Which reader `bytes` are for; only the first lines are looked at.
@@ -99,12 +113,15 @@ struct WorldSize {
 WorldSize worldSizeHolding(const PatternBox& box);
 
 // Reads the file at `path` with readPatternBytes and prints what the user
-// should see on stdout: the descriptions, then one line for each of a
+// should see on stdout: the descriptions (and how many more there are),
+// then one line for each of a
 // problem and dropped cells, the latter with the -size that would hold every
 // cell (loadPattern tells about the rule). A path that can't be opened or
 // read (a directory included) prints "Couldn't open pattern file '...'", one
 // that is no regular file (a FIFO, a device) prints that it is not one;
-// neither gives cells. Never blocks on a FIFO or reads a device forever.
+// neither gives cells. Never blocks on a FIFO or reads a device forever. A
+// file larger than largestPatternFile, or one that needs more memory than
+// is free, gives one line and no cells.
 PatternResult readPatternFile(const char* path, int ox, int oy, int width, int height,
                               CellSink sink, void* context);
 

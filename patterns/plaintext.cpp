@@ -46,7 +46,7 @@ PatternResult readPlaintext(std::string_view bytes, RunSink sink, void* context)
     while (takeLine(cursor, line)) {
         // Comments may follow the rows as well.
         if (!line.empty() && line[0] == '!') {
-            result.descriptions.emplace_back(std::string(line.substr(1)) + "\n");
+            keepDescription(result, line.substr(1), result.descriptions.size());
             continue;
         }
         std::size_t bad = 0;

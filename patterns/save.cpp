@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -43,16 +44,15 @@ void report(const SavedWorld& saved) {
 
 }  // namespace
 
-SavedWorld saveWorld(const std::string& folder) {
-    // The picture shows the generation before the counter, as the overlay says.
-    const long long generation = (long long)state.generation - 1;
-    const std::string stem = patternStem() + "-" + std::to_string(generation);
+namespace {
+
+SavedWorld saveShownCells(const std::string& folder, const std::string& stem,
+                          long long generation) {
     const std::vector<unsigned char> cells = readShownCells();
     SavedWorld saved;
     if (cells.empty()) {
         saved.file.path = (folder.empty() ? "" : folder + "/") + stem + ".rle";
         saved.file.problem = "the world is changing size; save again once the new size shows";
-        report(saved);
         return saved;
     }
     WorldRecord world;
@@ -66,6 +66,24 @@ SavedWorld saveWorld(const std::string& folder) {
     saved.cells = std::count_if(cells.begin(), cells.end(),
                                 [](unsigned char cell) { return cell != 0; });
     saved.file = writeNewFile(folder, stem, ".rle", encodeRle(world));
+    return saved;
+}
+
+}  // namespace
+
+SavedWorld saveWorld(const std::string& folder) {
+    // The picture shows the generation before the counter, as the overlay says.
+    const long long generation = (long long)state.generation - 1;
+    const std::string stem = patternStem() + "-" + std::to_string(generation);
+    SavedWorld saved;
+    // The cells of the largest world and their text take some hundred MB.
+    try {
+        saved = saveShownCells(folder, stem, generation);
+    } catch (const std::bad_alloc&) {
+        saved = SavedWorld{};
+        saved.file.path = (folder.empty() ? "" : folder + "/") + stem + ".rle";
+        saved.file.problem = "not enough memory is free for the world's text";
+    }
     report(saved);
     return saved;
 }

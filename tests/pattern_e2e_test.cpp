@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -137,6 +138,22 @@ TEST_F(EndToEndPattern, TheRuleLineReachesARedirectedStdoutWhileTesselRuns) {
     }
     EXPECT_EQ(written, expected);
     EXPECT_TRUE(isRunning(program));
+}
+
+// A 64 GiB sparse file used to end tessel with std::bad_alloc at start-up,
+// and `l` would have ended a running session the same way.
+TEST_F(EndToEndPattern, AFileOverTheSizeLimitGivesOneLineAndTesselRunsOn) {
+    const std::string path = writePattern("huge.rle", "x = 1, y = 1\no!\n");
+    ASSERT_EQ(truncate(path.c_str(), off_t(64LL << 30)), 0);
+    const WindowPicture picture = start({path});
+    expectCellsPicture(picture, {}, 2);
+    const std::string line = "Pattern file '" + path + "' is larger than 4 GiB, the most Tessel reads\n";
+    EXPECT_EQ(waitForStdoutLines(program, 1), line);
+    focusWindow(display, window);
+    typeCharacter(display, 'l');
+    EXPECT_EQ(waitForStdoutLines(program, 2), line + line);
+    EXPECT_TRUE(isRunning(program));
+    EXPECT_EQ(readStderr(program), "");
 }
 
 // A frame of w x h cells, top and bottom rows full, with one cell on every

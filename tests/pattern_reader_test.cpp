@@ -352,6 +352,55 @@ TEST_F(PatternReader, ControlBytesInThePathAreHarmless) {
               "Couldn't open pattern file '" + folder + "/missing?[2J'\n");
 }
 
+// A sparse file costs no disk: only its size is over the limit.
+std::string sparseFile(const std::string& folder, const std::string& name, long long size) {
+    const std::string path = writePatternFile(folder, name, "x = 1, y = 1\no!\n");
+    EXPECT_EQ(truncate(path.c_str(), off_t(size)), 0);
+    return path;
+}
+
+// Reading a file whole used to end Tessel with std::bad_alloc when it was
+// larger than free memory; now it is refused before a byte is read.
+TEST_F(PatternReader, FileOverTheSizeLimitIsRefusedWithOneLine) {
+    for (const long long size : {largestPatternFile + 1, 64LL << 30}) {
+        const std::string path = sparseFile(folder, "huge-" + std::to_string(size) + ".rle", size);
+        const Reader reader = readFile(path, 32, 32, 64, 64);
+        EXPECT_EQ(reader.out, "Pattern file '" + path + "' is larger than 4 GiB, the most Tessel reads\n");
+        EXPECT_TRUE(reader.cells.empty());
+        EXPECT_FALSE(measurePatternFile(path.c_str()));
+    }
+}
+
+// Descriptions past the kept amount are counted, not stored.
+TEST_F(PatternReader, LongDescriptionsAreKeptUpToABoundAndTheRestCounted) {
+    std::string manyPrinted;
+    const std::string many = commentLines(int(descriptionLinesKept) + 904, &manyPrinted);
+    std::string firstPrinted;
+    commentLines(int(descriptionLinesKept), &firstPrinted);
+    const std::string longLine(descriptionBytesKept, 'c');
+    std::string lifeDescriptions = "#Life 1.06\n", lifePrinted;
+    for (std::size_t i = 0; i <= descriptionLinesKept; ++i) {
+        lifeDescriptions += "#D d\n";
+        lifePrinted += i < descriptionLinesKept ? "d\n" : "";
+    }
+    const MessageCase cases[] = {
+        {"more lines than are kept", many + "x = 1, y = 1\no!\n",
+         firstPrinted + "Pattern file 'PATH': 904 more description lines not shown\n"},
+        {"one line longer than all that is kept", "#C short\n#C " + longLine + "\n#C after\nx=1,y=1\no!",
+         "short\nafter\nPattern file 'PATH': 1 more description line not shown\n"},
+        {"Life 1.06 alike", lifeDescriptions + "0 0\n",
+         lifePrinted + "Pattern file 'PATH': 1 more description line not shown\n"},
+    };
+    for (const MessageCase& c : cases) {
+        const std::string path = writePatternFile(folder, "described", c.bytes);
+        std::string out = c.out;
+        out.replace(out.find("PATH"), 4, path);
+        const Reader reader = readFile(path, 32, 32, 64, 64);
+        EXPECT_EQ(reader.out, out) << c.name;
+        EXPECT_EQ(reader.cells.size(), 1u) << c.name;
+    }
+}
+
 TEST_F(PatternReader, FileWithoutReadPermissionGivesTheMessage) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads files without read permission";
