@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -523,6 +524,41 @@ std::optional<std::string> fetchFromOwner() {
     return std::nullopt;
 }
 
+// ---- Handing over at the end ------------------------------------------------------
+
+// The text targets a clipboard manager is asked to keep.
+constexpr const char* savedTargets[] = {"UTF8_STRING", "STRING", "text/plain"};
+
+// Desktops run a clipboard manager, the owner of CLIPBOARD_MANAGER, that
+// keeps the clipboard's content when its owner goes: asked for SAVE_TARGETS,
+// it fetches the targets listed in the property (and Tessel serves them
+// meanwhile), then answers. Without a manager the copy goes with Tessel.
+void handOverToManager() {
+    const Atom manager = XInternAtom(link.display, "CLIPBOARD_MANAGER", False);
+    if (XGetSelectionOwner(link.display, manager) == None)
+        return;
+    std::vector<Atom> targets;
+    for (const char* name : savedTargets)
+        targets.push_back(XInternAtom(link.display, name, False));
+    const Atom listProperty = XInternAtom(link.display, "TESSEL_SAVE_TARGETS", False);
+    XChangeProperty(link.display, link.window, listProperty, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(targets.data()), int(targets.size()));
+    const Atom save = XInternAtom(link.display, "SAVE_TARGETS", False);
+    const Time time = serverTime();
+    XConvertSelection(link.display, manager, save, listProperty, link.window, time);
+    XEvent event;
+    const auto isSaved = [&](const XEvent& e) {
+        return e.type == SelectionNotify && e.xselection.requestor == link.window &&
+               e.xselection.selection == manager && e.xselection.target == save;
+    };
+    // A large text takes the manager a while; a silent manager costs the
+    // same as a silent owner.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(
+        link.transfers.empty() && link.offered.size() <= largestPiece() ? clipboardTimeout
+                                                                         : clipboardTransferLimit);
+    awaitEvent(&event, isSaved, deadline);
+}
+
 // ---- Opening ------------------------------------------------------------------
 
 // The GLUT window's display when there is one, so that "-display" holds
@@ -540,6 +576,17 @@ void internAtoms() {
     link.atomPair = XInternAtom(link.display, "ATOM_PAIR", False);
     for (int i = 0; i < servedTargetCount; ++i)
         link.targetAtoms[i] = XInternAtom(link.display, servedTargets[i].name, False);
+}
+
+// While Tessel owns the clipboard (no server call otherwise: at exit the
+// server may be gone already).
+void handOverIfOwned() {
+    if (!link.display || !link.owned)
+        return;
+    ErrorScope scope;
+    handlePendingEvents();  // a SelectionClear waiting says the copy went elsewhere
+    if (link.owned)
+        handOverToManager();
 }
 
 }  // namespace
@@ -560,12 +607,17 @@ bool openClipboard() {
     link.window = XCreateWindow(link.display, DefaultRootWindow(link.display), -1, -1, 1, 1, 0,
                                 0, InputOnly, CopyFromParent, CWEventMask, &attributes);
     XFlush(link.display);
+    // However Tessel ends, a clipboard manager gets the chance to keep the
+    // copy; the system closes the connection.
+    static const bool handsOverAtExit = std::atexit(handOverIfOwned) == 0;
+    (void)handsOverAtExit;
     return true;
 }
 
 void closeClipboard() {
     if (!link.display)
         return;
+    handOverIfOwned();
     XCloseDisplay(link.display);  // the server gives the selection up with the window
     link.display = nullptr;
     link.window = 0;

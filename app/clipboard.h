@@ -21,11 +21,16 @@ constexpr int clipboardTimeout = 500;  // milliseconds
 constexpr int clipboardTransferLimit = 5000;  // milliseconds
 
 // Opens the connection and the owner window on the display the GLUT window
-// lives on (or $DISPLAY without one). Call once after the window exists.
-// False, with one line on stderr, when there is no connection.
+// lives on (or $DISPLAY without one). Call once after the window exists;
+// at exit, a clipboard manager is then asked to keep the copy, as
+// closeClipboard does. False, with one line on stderr, when there is no
+// connection.
 bool openClipboard();
 
-// Lets go of the selection and closes the connection; Tessel's own copy stays.
+// Lets go of the selection and closes the connection; Tessel's own copy
+// stays. While Tessel owns the CLIPBOARD, a clipboard manager, when the
+// desktop runs one, is first asked to keep the text, for at most
+// clipboardTimeout (clipboardTransferLimit for a large text).
 void closeClipboard();
 
 // Keeps `text` as Tessel's own copy and makes Tessel the CLIPBOARD's owner,

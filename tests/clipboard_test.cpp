@@ -278,4 +278,23 @@ TEST_F(ClipboardTest, ALargeTextOnItsWayArrivesWholeAfterTesselLosesTheClipboard
     stopClipClient(owner);
 }
 
+// What a clipboard manager kept of `text` when Tessel closed the clipboard.
+// Closing is the end of the test: it may leave the server without clients.
+std::string keptByManager(const std::string& text) {
+    ClipClient manager = startOwner({"manage"});
+    offerClipboardText(text);
+    closeClipboard();
+    EXPECT_EQ(finishClipClient(manager, 10000), 0);
+    return manager.text;
+}
+
+TEST_F(ClipboardTest, AClipboardManagerKeepsTheTextWhenTesselCloses) {
+    EXPECT_EQ(keptByManager(copiedPattern), "owned\n" + copiedPattern);
+}
+
+TEST_F(ClipboardTest, AClipboardManagerKeepsALargeTextWhenTesselCloses) {
+    const std::string large = largePattern(1 << 20);
+    EXPECT_TRUE(keptByManager(large) == "owned\n" + large);
+}
+
 }  // namespace

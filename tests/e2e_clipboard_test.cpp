@@ -203,6 +203,15 @@ TEST_F(EndToEndClipboard, ASoupCopiedOutAndPastedBackIsTheSameCells) {
     expectCells(soup);
 }
 
+TEST_F(EndToEndClipboard, AClipboardManagerKeepsTheCopyWhenTesselQuits) {
+    ASSERT_NO_FATAL_FAILURE(startOwner({"manage"}));
+    ASSERT_NO_FATAL_FAILURE(copyPatternAt({100, 150}));
+    ASSERT_TRUE(typeCharacter(display, '\x1b'));
+    EXPECT_TRUE(waitForExit(program, 5000));
+    EXPECT_EQ(finishClipClient(client, 5000), 0);
+    EXPECT_EQ(client.text, "owned\n" + patternRle);
+}
+
 struct PastedText {
     const char* format;
     std::string text;

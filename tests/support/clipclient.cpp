@@ -15,6 +15,9 @@
 //                                        for SECONDS; then takes one and prints
 //                                        "next piece" or "no next piece"
 //   clipclient multiple TARGET...        asks for the targets in one MULTIPLE request
+//   clipclient manage [SECONDS]          plays the clipboard manager: owns
+//                                        CLIPBOARD_MANAGER, and asked to save
+//                                        the clipboard prints its UTF8_STRING
 //
 // The owners print "owned" once they own the selection and serve until
 // another client takes it or SECONDS (10) pass. `get` prints the answer's
@@ -156,6 +159,19 @@ bool answer(const XSelectionRequestEvent& request, Serving serving, const std::s
     return true;
 }
 
+// Tells the requestor whether its request was answered.
+void reply(const XSelectionRequestEvent& request, bool answered) {
+    XEvent notice = {};
+    notice.xselection.type = SelectionNotify;
+    notice.xselection.requestor = request.requestor;
+    notice.xselection.selection = request.selection;
+    notice.xselection.target = request.target;
+    notice.xselection.time = request.time;
+    notice.xselection.property = answered ? request.property : None;
+    XSendEvent(display, request.requestor, False, NoEventMask, &notice);
+    XFlush(display);
+}
+
 int own(Serving serving, const std::string& text, int seconds) {
     const Atom clipboard = atom("CLIPBOARD");
     XSetSelectionOwner(display, clipboard, window, serverTime());
@@ -177,16 +193,7 @@ int own(Serving serving, const std::string& text, int seconds) {
         if (serving == Serving::nothing)
             continue;
         const XSelectionRequestEvent& request = event.xselectionrequest;
-        XEvent reply = {};
-        reply.xselection.type = SelectionNotify;
-        reply.xselection.requestor = request.requestor;
-        reply.xselection.selection = request.selection;
-        reply.xselection.target = request.target;
-        reply.xselection.time = request.time;
-        reply.xselection.property =
-            answer(request, serving, text, &transfers) ? request.property : None;
-        XSendEvent(display, request.requestor, False, NoEventMask, &reply);
-        XFlush(display);
+        reply(request, answer(request, serving, text, &transfers));
     }
     return done;
 }
@@ -253,33 +260,48 @@ bool takePieces(Atom property, std::string* text) {
     }
 }
 
-int printProperty(Atom property) {
+// The answer in `property` as `get` prints it: the bytes as they are, a
+// text in pieces as it comes, or the names of atoms one per line.
+int takeAnswer(Atom property, std::string* answer) {
     const Property value = readProperty(property, true);
-    if (value.type == atom("INCR")) {
-        std::string text;
-        const bool whole = takePieces(property, &text);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return whole ? done : silent;
-    }
+    if (value.type == atom("INCR"))
+        return takePieces(property, answer) ? done : silent;
     if (value.type == XA_ATOM) {
         for (const Atom target : value.atoms) {
             char* name = XGetAtomName(display, target);
-            std::printf("%s\n", name);
+            *answer += std::string(name) + "\n";
             XFree(name);
         }
     }
-    std::fwrite(value.bytes.data(), 1, value.bytes.size(), stdout);
+    *answer += value.bytes;
     return done;
 }
 
-int get(const char* target) {
+// CLIPBOARD converted to `target`, or an exit status.
+int fetch(const char* target, std::string* answer) {
     const Atom property = atom("CLIPCLIENT_ANSWER");
     Atom replied = None;
-    int status = convert(atom(target), property, &replied);
-    if (status == done)
-        status = printProperty(replied);
-    else if (status == refused)
+    const int status = convert(atom(target), property, &replied);
+    if (status == refused)
         std::fprintf(stderr, "refused\n");
+    return status == done ? takeAnswer(replied, answer) : status;
+}
+
+void print(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+int printProperty(Atom property) {
+    std::string answer;
+    const int status = takeAnswer(property, &answer);
+    print(answer);
+    return status;
+}
+
+int get(const char* target) {
+    std::string answer;
+    const int status = fetch(target, &answer);
+    print(answer);
     return status;
 }
 
@@ -330,6 +352,33 @@ int getStalled(const char* target, int seconds) {
     return done;
 }
 
+// A clipboard manager: owns CLIPBOARD_MANAGER, and asked for SAVE_TARGETS
+// prints the clipboard's UTF8_STRING as `get` does, then answers.
+int manage(int seconds) {
+    const Atom manager = atom("CLIPBOARD_MANAGER");
+    XSetSelectionOwner(display, manager, window, serverTime());
+    if (XGetSelectionOwner(display, manager) != window)
+        return refused;
+    std::printf("owned\n");
+    std::fflush(stdout);
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    XEvent event;
+    while (nextEvent(&event, {SelectionRequest}, deadline)) {
+        const XSelectionRequestEvent request = event.xselectionrequest;
+        if (request.target != atom("SAVE_TARGETS")) {
+            reply(request, false);
+            continue;
+        }
+        // Printed after the answer: the owner waits for it, not for stdout.
+        std::string text;
+        const int status = fetch("UTF8_STRING", &text);
+        reply(request, status == done);
+        print(text);
+        return status;
+    }
+    return silent;
+}
+
 std::string readFile(const char* path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -355,6 +404,8 @@ int run(int argc, char** argv) {
         return own(Serving::stalled, "", secondsFrom(argc, argv, 2));
     if (command == "mute")
         return own(Serving::nothing, "", secondsFrom(argc, argv, 2));
+    if (command == "manage")
+        return manage(secondsFrom(argc, argv, 2));
     if (command == "get-stalled" && argc >= 4)
         return getStalled(argv[2], std::atoi(argv[3]));
     if (command == "get")
@@ -370,7 +421,7 @@ int main(int argc, char** argv) {
     if (argc < 2 || !(display = XOpenDisplay(nullptr))) {
         std::fprintf(stderr, "usage: clipclient put TEXT | put-string BYTES | put-image BYTES | "
                              "put-incr FILE | put-huge | put-stalled | mute | get [TARGET] | "
-                             "get-stalled TARGET SECONDS | multiple TARGET... (needs $DISPLAY)\n");
+                             "get-stalled TARGET SECONDS | multiple TARGET... | manage (needs $DISPLAY)\n");
         return badUsage;
     }
     XSetWindowAttributes attributes = {};
