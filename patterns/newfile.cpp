@@ -1,12 +1,20 @@
 // Writing a new file the way careful tools do: into a temporary file in the
 // target folder, flushed and closed with every error checked, then given
 // its name with link(), which fails rather than replace an existing file.
+// File systems without hard links (FAT, the usual USB stick) refuse link();
+// there the name is given with renameat2's RENAME_NOREPLACE, which never
+// replaces a file either, and where that is refused too the text is
+// written under its name in place, created with O_EXCL and removed again
+// on any error.
 #include "patterns/writer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -26,12 +34,22 @@ std::string reason() {
     return std::strerror(errno);
 }
 
+// ".NAME.PID-ATTEMPT.tmp", NAME cut (never inside a UTF-8 sequence) so
+// that the whole stays within NAME_MAX: a name that fits has a temporary
+// name that fits.
+std::string temporaryName(const std::string& name, int attempt) {
+    const std::string suffix = "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    std::size_t length = std::min(name.size(), std::size_t(NAME_MAX) - 1 - suffix.size());
+    while (length > 0 && length < name.size() && ((unsigned char)name[length] & 0xC0) == 0x80)
+        --length;
+    return "." + name.substr(0, length) + suffix;
+}
+
 // A hidden name of our own beside the file; O_EXCL makes sure it is ours,
 // and the mode lets the umask decide as for any file the user creates.
 int createTemporary(const std::string& folder, const std::string& name, std::string& path) {
     for (int attempt = 0; attempt < mostCopies; ++attempt) {
-        path = inFolder(folder, "." + name + "." + std::to_string(getpid()) + "-" +
-                                    std::to_string(attempt) + ".tmp");
+        path = inFolder(folder, temporaryName(name, attempt));
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -65,12 +83,63 @@ bool fillTemporary(int fd, std::string_view text) {
     return filled && closed;
 }
 
-// Links the complete temporary file to the first free name.
+// How a complete temporary file gets its name: each way never replaces a
+// file, and a file system that refuses one is asked for the next.
+enum class Naming { link, rename, inPlace };
+
+// Hard links refused by the file system, not by the name.
+bool refusesLinks(int error) {
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// RENAME_NOREPLACE unknown to the file system or the kernel.
+bool refusesNoReplace(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// The text written under `path`, created new; the file is removed again
+// when anything fails. False with errno set.
+bool writeInPlace(const std::string& path, std::string_view text) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    if (fillTemporary(fd, text))
+        return true;
+    const int error = errno;
+    unlink(path.c_str());
+    errno = error;
+    return false;
+}
+
+// One try at giving the file the name `path`: true when done, false with
+// errno set (EEXIST: the name is taken; the way may move on to the next).
+bool giveName(Naming& naming, const std::string& temporary, const std::string& path,
+              std::string_view text) {
+    if (naming == Naming::link) {
+        if (link(temporary.c_str(), path.c_str()) == 0)
+            return true;
+        if (!refusesLinks(errno))
+            return false;
+        naming = Naming::rename;
+    }
+    if (naming == Naming::rename) {
+        if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (!refusesNoReplace(errno))
+            return false;
+        naming = Naming::inPlace;
+    }
+    return writeInPlace(path, text);
+}
+
+// Names the complete temporary file with the first free name; `naming`
+// says afterwards whether the temporary name is still there to remove.
 void nameFile(const std::string& temporary, const std::string& folder, const std::string& stem,
-              const std::string& extension, NewFile& file) {
+              const std::string& extension, std::string_view text, Naming& naming,
+              NewFile& file) {
     for (int copy = 1; copy <= mostCopies; ++copy) {
         file.path = inFolder(folder, copyName(stem, copy, extension));
-        if (link(temporary.c_str(), file.path.c_str()) == 0) {
+        if (giveName(naming, temporary, file.path, text)) {
             file.written = true;
             return;
         }
@@ -95,12 +164,15 @@ NewFile writeNewFile(const std::string& folder, const std::string& stem,
         file.problem = reason();
         return file;
     }
+    Naming naming = Naming::link;
     if (fillTemporary(fd, text))
-        nameFile(temporary, folder, stem, extension, file);
+        nameFile(temporary, folder, stem, extension, text, naming, file);
     else
         file.problem = reason();
-    // Linked or not, the temporary name goes; a saved file keeps its own.
-    if (unlink(temporary.c_str()) != 0 && file.written)
+    // Named or not, the temporary name goes (a rename took it already); a
+    // saved file keeps its own.
+    const bool renamed = file.written && naming == Naming::rename;
+    if (!renamed && unlink(temporary.c_str()) != 0 && file.written)
         file.problem = "Couldn't remove temporary file '" + temporary + "': " + reason();
     return file;
 }

@@ -49,10 +49,13 @@ struct NewFile {
 // Writes `text` into a new file in `folder` ("" for the current directory)
 // named stem + extension, or stem + "-2" + extension and so on when a name
 // is taken: an existing file is never replaced. The text goes into a
-// temporary file in the same folder first, is flushed to the disk and
-// closed, each step checked, and is then linked to its name, so no reader
-// ever sees a half-written file. A failure removes the temporary file and
-// leaves the folder as it was.
+// temporary file in the same folder first (its hidden name within NAME_MAX
+// whenever the file's own is), is flushed to the disk and closed, each step
+// checked, and is then linked to its name, so no reader ever sees a
+// half-written file. Where the file system has no hard links it is renamed
+// with RENAME_NOREPLACE instead, and where that is refused too the text is
+// written in place into the new name, created with O_EXCL. A failure
+// removes every file it made and leaves the folder as it was.
 NewFile writeNewFile(const std::string& folder, const std::string& stem,
                      const std::string& extension, std::string_view text);
 

@@ -8,8 +8,9 @@ packagePackages=(dpkg-dev file)
 # The package test: the .deb, and the tools that check what it holds.
 testPackages+=("${packagePackages[@]}" man-db groff-base desktop-file-utils shared-mime-info
                libxml2-utils)
-# The save tests make a folder read-only in a mount namespace of their own.
-testPackages+=(util-linux mount)
+# The save tests make a folder read-only in a mount namespace of their own,
+# and save on a FAT file system mounted through FUSE.
+testPackages+=(util-linux mount fusefat dosfstools)
 fuzzPackages=(clang libclang-rt-14-dev)
 
 installPackages() {

@@ -71,6 +71,21 @@ TEST_F(NewFileTest, TakenNamesAreLeftAloneAndTheNextFreeOneIsUsed) {
     EXPECT_EQ(writeNewFile(folder, "a", ".rle", "").path, folder + "/a-3.rle");
 }
 
+// The hidden temporary name is longer than the file's own: a name that
+// fits failed with "File name too long" when only the temporary one didn't.
+TEST_F(NewFileTest, ANameThatFitsHasATemporaryNameThatFits) {
+    std::string accented;
+    for (int i = 0; i < 125; ++i)
+        accented += "\xc3\xa9";  // two bytes each
+    for (const std::string& stem : {std::string(251, 'g'), accented + "g"}) {
+        const NewFile file = writeNewFile(folder, stem, ".rle", "x = 0, y = 0\n!\n");
+        EXPECT_TRUE(file.written) << file.problem;
+        EXPECT_EQ(file.problem, "");
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{stem + ".rle"});
+        fs::remove(file.path);
+    }
+}
+
 TEST_F(NewFileTest, TheCurrentDirectoryIsTheEmptyFolder) {
     const fs::path before = fs::current_path();
     fs::current_path(folder);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +120,48 @@ TEST_F(EndToEndSave, SavingIntoAReadOnlyFolderSaysWhyAndLosesNothing) {
     EXPECT_TRUE(isRunning(program));
     type(' ');
     EXPECT_TRUE(waitToShow(rPentomino(1)));
+}
+
+// A FAT file system through FUSE: it has no hard links, so link() fails
+// with "Operation not permitted" and RENAME_NOREPLACE isn't known either.
+class FatMount {
+public:
+    explicit FatMount(const std::string& folder)
+        : image(folder + "/fat.img"), point(folder + "/fat") {
+        std::filesystem::create_directory(point);
+        const std::string make = "command -v fusefat >/dev/null && command -v mkfs.vfat >/dev/null && "
+                                 "mkfs.vfat -C '" + image + "' 2048 >/dev/null 2>&1 && "
+                                 "fusefat -o rw+ '" + image + "' '" + point + "' >/dev/null 2>&1";
+        mounted = std::system(make.c_str()) == 0;
+    }
+    ~FatMount() {
+        if (mounted)
+            std::system(("fusermount -u '" + point + "' >/dev/null 2>&1").c_str());
+    }
+    std::string image, point;
+    bool mounted = false;
+};
+
+TEST_F(EndToEndSave, SavingOnAFileSystemWithoutHardLinksWorks) {
+    const FatMount fat(folder);
+    if (!fat.mounted)
+        GTEST_SKIP() << "no FAT file system can be mounted here (needs fusefat, mkfs.vfat, FUSE)";
+    ASSERT_NE(link((fat.point + "/.").c_str(), (fat.point + "/probe").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(startIn(fat.point, {}));
+    ASSERT_TRUE(waitToShow(rPentomino(0)));
+    type('s');
+    type('s');
+    const std::string cells = std::to_string(rPentomino(0).size());
+    EXPECT_EQ(waitForStdoutLines(program, 2),
+              "Saved " + cells + " cells to tessel-0.rle\nSaved " + cells + " cells to tessel-0-2.rle\n");
+    EXPECT_EQ(readStderr(program), "");
+    stopProgram(program);
+    // Both complete, and no temporary file left behind.
+    EXPECT_EQ(namesIn(fat.point), (std::set<std::string>{"tessel-0.rle", "tessel-0-2.rle"}));
+    const std::string saved = readFile(fat.point + "/tessel-0.rle");
+    EXPECT_EQ(saved.substr(0, saved.find('\n')), "#CXRLE Pos=0,-3");
+    EXPECT_NE(saved.find("\nx = 3, y = 3, rule = B3/S23\nb2o$2o$bo!\n"), std::string::npos) << saved;
+    EXPECT_EQ(readFile(fat.point + "/tessel-0-2.rle"), saved);
 }
 
 }  // namespace
