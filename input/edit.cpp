@@ -7,6 +7,7 @@
 #include "edit/patterntext.h"
 #include "edit/selection.h"
 #include "engine/cellbox.h"
+#include "engine/undo.h"
 #include "engine/world.h"
 #include "patterns/pattern.h"
 #include "patterns/rules.h"
@@ -63,19 +64,24 @@ bool worldEditable() {
     return false;
 }
 
-// Every command that changes cells goes through here: the generation on
-// screen comes back first, so that the change acts on what the user sees,
-// and the next frame shows it. False, and nothing changed, while the world
-// is held.
+// Every command that changes cells goes through here, as one step of the
+// undo history that covers `boxes`, the cells the change may write. The
+// generation on screen comes back first, so that the change acts on what
+// the user sees, and the next frame shows it. False, and nothing changed,
+// while the world is held.
 template <typename Change>
 bool changeCells(std::initializer_list<CellBox> boxes, Change change) {
-    if (!worldEditable())
-        return false;
-    (void)boxes;  // the cells the change may write, all inside these
-    change();
-    state.snapshotStale = true;
-    glutPostRedisplay();
-    return true;
+    beginUndoStep();
+    const bool editable = worldEditable();
+    if (editable) {
+        for (const CellBox& box : boxes)
+            coverCells(box);
+        change();
+        state.snapshotStale = true;
+        glutPostRedisplay();
+    }
+    endUndoStep();
+    return editable;
 }
 
 bool hasSelection() {

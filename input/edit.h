@@ -19,6 +19,8 @@ enum EditKey : unsigned char {
     flipTopBottomKey = 21,   // Ctrl+U
     pasteKey = 22,           // Ctrl+V
     cutKey = 24,             // Ctrl+X
+    redoKey = 25,            // Ctrl+Y (input/keyboard.cpp)
+    undoKey = 26,            // Ctrl+Z (input/keyboard.cpp)
     deleteKey = 127,         // Delete
 };
 

@@ -38,7 +38,7 @@ const Menu menuTable[menuCount] = {
     {onViewMenu, {{"Orthographic", 0}, {"Perspective", 1}}},
     {onCellDisplayMenu, {{"Square", GL_NEAREST}, {"Blobby", GL_LINEAR}}},
     {onRuleMenu, ruleMenuItems()},
-    {onMainMenu,
+    {onEditMenu,
      {{"Select all (ctrl+a)", selectAllKey},
       {"Copy (ctrl+c)", copyKey},
       {"Cut (ctrl+x)", cutKey},
@@ -47,7 +47,9 @@ const Menu menuTable[menuCount] = {
       {"Turn clockwise (ctrl+r)", turnClockwiseKey},
       {"Turn anticlockwise (ctrl+l)", turnAnticlockwiseKey},
       {"Flip left-right (ctrl+f)", flipLeftRightKey},
-      {"Flip top-bottom (ctrl+u)", flipTopBottomKey}}},
+      {"Flip top-bottom (ctrl+u)", flipTopBottomKey},
+      {"Undo (ctrl+z)", undoKey},
+      {"Redo (ctrl+y)", redoKey}}},
     {onMainMenu,
      {{"Go (g)", 'g'},
       {"Step (space)", ' '},
@@ -121,6 +123,20 @@ void markRuleInForce() {
 
 void onMainMenu(int value) {
     onKey(static_cast<unsigned char>(value), 0, 0);
+}
+
+// Undo and Redo go straight to the history: a menu choice has no Shift for
+// the key handler to read.
+void onEditMenu(int value) {
+    if (value == undoKey || value == redoKey) {
+        if (value == undoKey)
+            undoStep();
+        else
+            redoStep();
+        glutPostRedisplay();
+    } else {
+        onKey(static_cast<unsigned char>(value), 0, 0);
+    }
 }
 
 // The tool is read by the next gesture; the picture doesn't change.

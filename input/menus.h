@@ -47,8 +47,11 @@ void markRuleInForce();
 // The label the Rule submenu shows at `index` (a position in namedRules).
 std::string ruleMenuLabel(int index);
 
-// Main menu and Edit menu: the value is a key code for onKey.
+// Main menu: the value is a key code for onKey.
 void onMainMenu(int value);
+// Edit menu: the value is the key code of the command (input/edit.h),
+// Ctrl+Z's for Undo and Ctrl+Y's for Redo.
+void onEditMenu(int value);
 // Mouse tool: 0 Move, 1 Draw, 2 Erase, 3 Toggle cell, 4 Select.
 void onModeMenu(int value);
 // 0 "Die", 1 "Wrap around".

@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "input/edit.h"
 #include "input/keyboard.h"
+#include "input/menus.h"
 #include "input/mouse.h"
 #include "tests/support/cellbox_print.h"
 #include "tests/support/glfixture.h"
@@ -377,6 +378,42 @@ TEST_F(EditCommands, PasteWithoutAPatternOnTheClipboardTakesTesselsOwnCopy) {
     EXPECT_EQ(printedBy([] { pasteAt({30, 30}); }),
               "Pasting Tessel's own copy: the clipboard holds no pattern Tessel reads\n");
     EXPECT_EQ(worldCells(), joined(glider, gliderAt({30, 30})));
+}
+
+// Each command that changes cells is one step of the undo history: undo
+// gives back the cells before it, redo the cells after it, exactly.
+TEST_F(EditCommands, EachCellChangingCommandIsOneUndoStep) {
+    struct Case {
+        const char* name;
+        void (*command)();
+    };
+    const Case cases[] = {
+        {"paste", [] { pasteAt({101, 103}); }},
+        {"cut", [] { press(cutKey); }},
+        {"clear", [] { press(deleteKey); }},
+        {"turn", [] { press(turnClockwiseKey); }},
+        {"flip", [] { press(flipLeftRightKey); }},
+        {"Edit menu's cut", [] { onEditMenu(cutKey); }},
+    };
+    const std::vector<Cell> before = joined(glider, {{120, 120}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProgram();
+        showCells(before);
+        dragSelection({100, 100}, {102, 102});
+        press(copyKey);
+        c.command();
+        const std::vector<Cell> after = worldCells();
+        ASSERT_NE(after, before);
+        press(undoKey);
+        EXPECT_EQ(worldCells(), before);
+        press(redoKey);
+        EXPECT_EQ(worldCells(), after);
+        onEditMenu(undoKey);
+        EXPECT_EQ(worldCells(), before);
+        onEditMenu(redoKey);
+        EXPECT_EQ(worldCells(), after);
+    }
 }
 
 // The mark of the selection and of the floating paste over the picture.
