@@ -10,7 +10,6 @@
 #include "engine/undo.h"
 #include "engine/world.h"
 #include "patterns/pattern.h"
-#include "patterns/rules.h"
 #include "view/view.h"
 
 #include <GL/glut.h>
@@ -175,14 +174,7 @@ void clearOrDrop() {
 void tellPastedRule(const std::string& declared) {
     if (declared.empty())
         return;
-    const std::string rule = declared.substr(0, declared.find(':'));
-    RuleReading reading;
-    if (classifyRule(rule) == RuleKind::conway) {
-        reading.accepted = true;
-        reading.rule = conwayRule;
-    } else {
-        reading = readRule(rule);
-    }
+    const RuleReading reading = readDeclaredRule(declared);
     if (!reading.accepted || reading.rule != state.rule)
         tell("The pasted pattern was made for the rule %s; Tessel runs %s\n",
              harmlessText(declared).c_str(), formatRule(state.rule).c_str());

@@ -33,17 +33,25 @@ std::string_view ruleWithoutGrid(const std::string& rule) {
     return std::string_view(rule).substr(0, rule.find(':'));
 }
 
+}  // namespace
+
+RuleReading readDeclaredRule(const std::string& declared) {
+    if (classifyRule(declared) == RuleKind::conway) {
+        RuleReading reading;
+        reading.accepted = true;
+        reading.rule = conwayRule;
+        return reading;
+    }
+    return readRule(ruleWithoutGrid(declared));
+}
+
+namespace {
+
 void takeRuleOf(const std::string& path, const PatternResult& result) {
     if (result.rule.empty() || result.refused)
         return;
     const std::string file = "Pattern file '" + path + "' was made for the rule " + result.rule;
-    RuleReading reading;
-    if (classifyRule(result.rule) == RuleKind::conway) {
-        reading.accepted = true;  // "Life", "B3S23" and the like
-        reading.rule = conwayRule;
-    } else {
-        reading = readRule(ruleWithoutGrid(result.rule));
-    }
+    const RuleReading reading = readDeclaredRule(result.rule);
     if (!reading.accepted) {
         tellLine(stdout, file + ", which Tessel doesn't run; the rule stays " +
                              formatRule(state.rule));

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/text.h"
+#include "engine/rule.h"
 
 #include <cstddef>
 #include <optional>
@@ -124,6 +125,11 @@ WorldSize worldSizeHolding(const PatternBox& box);
 // is free, gives one line and no cells.
 PatternResult readPatternFile(const char* path, int ox, int oy, int width, int height,
                               CellSink sink, void* context);
+
+// The rule a pattern's text declares, as readRule reads it: "Life", "B3S23"
+// and the like are Conway's, and a bounded-grid suffix (":T100,100") is left
+// out, since the world's own size and edges hold.
+RuleReading readDeclaredRule(const std::string& declared);
 
 // Reads the pattern file into the world around (ox, oy), the world centre
 // for every caller, and writes all its cells in one draw (a few for a huge
