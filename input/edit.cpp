@@ -3,6 +3,7 @@
 
 #include "app/clipboard.h"
 #include "app/state.h"
+#include "app/text.h"
 #include "app/worldstate.h"
 #include "edit/patterntext.h"
 #include "edit/selection.h"
@@ -30,7 +31,7 @@ void tell(const char* format, Values... values) {
 }
 
 std::string cellCount(long long count) {
-    return std::to_string(count) + (count == 1 ? " cell" : " cells");
+    return countOf(count, "cell", "cells");
 }
 
 // "1 cell lies ... and was dropped", "2 cells lie ... and were dropped".
