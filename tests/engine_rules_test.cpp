@@ -124,7 +124,7 @@ TEST_F(RuleStep, HighLifeReplicatorCopiesItself) {
 // between 0 and 1; any of them is a live cell, for the mark as for the count.
 TEST_F(RuleStep, PartlyTransparentCellsAreAlive) {
     constexpr int side = 40;
-    for (const char* notation : {"B36/S23", "B3/S12345", "B2/S"}) {
+    for (const char* notation : {"B36/S23", "B3/S12345", "B2/S", "B2-a/S12", "B3/S2-i34q"}) {
         resetProgram(side, side);
         state.rule = readRule(notation).rule;
         const Cells start = randomCells(side, side, 3, 11);
