@@ -313,20 +313,30 @@ static void printMeasurement(const Measurement& m) {
 // new generation (the mark included), after the eight that count.
 constexpr int ruleBlockGenerations = 5;
 
-// Generations per second of every named rule, in the order of namedRules.
+// The named rules and, past them, a MAP table of coin tosses (no B0): a
+// rule of no symmetry, as the general case of the neighbourhood step.
+static std::vector<NamedRule> measuredRules() {
+    std::vector<NamedRule> rules(namedRules, namedRules + namedRuleCount);
+    rules.push_back({"random table",
+                     "MAPPQwdoLiBr/ikeDE4daUqX0m4RF4Q0y5ysXhPeLb5YctMb9hjhaVkR64HHDlE6japOWQxy3TimpfrlFGYsPXpMQ"});
+    return rules;
+}
+
+// Generations per second of every measured rule, in the order of measuredRules.
 static std::vector<double> measureRuleRates(int side, bool wrap, double seconds) {
-    std::vector<double> time(size_t(namedRuleCount), 0.0);
+    const std::vector<NamedRule> rules = measuredRules();
+    std::vector<double> time(rules.size(), 0.0);
     long generations = 0;
-    for (int i = 0; i < namedRuleCount; ++i) {
+    for (const NamedRule& named : rules) {
         prepareWorld(side, wrap);
-        state.rule = readRule(namedRules[i].notation).rule;
+        state.rule = readRule(named.notation).rule;
         runSteps(warmUpGenerations);
     }
     double slowest = 0.0;
     while (slowest < seconds) {
-        for (int i = 0; i < namedRuleCount; ++i) {
+        for (size_t i = 0; i < rules.size(); ++i) {
             prepareWorld(side, wrap);
-            state.rule = readRule(namedRules[i].notation).rule;
+            state.rule = readRule(rules[i].notation).rule;
             // The step plans a rule it meets anew: once per block here,
             // once per choice in the program, so not timed.
             runSteps(1);
@@ -359,12 +369,14 @@ static void measureRules(double seconds) {
             std::printf(" %10s", label);
         }
     std::printf("\n");
-    for (int i = 0; i < namedRuleCount; ++i) {
-        const Rule rule = readRule(namedRules[i].notation).rule;
+    const std::vector<NamedRule> rules = measuredRules();
+    for (size_t i = 0; i < rules.size(); ++i) {
+        const Rule rule = readRule(rules[i].notation).rule;
         const StepPlan plan = planStep(rule);
         // Conway's rule has a plan of its own: two passes, no mark.
         const int writes = plan.method == StepMethod::conway ? 2 : plan.passCount + plan.marksLiveCells;
-        std::printf("%-20s %-34s %6d", namedRules[i].name, namedRules[i].notation, writes);
+        // A table's 89 characters are cut to the column.
+        std::printf("%-20s %-34.34s %6d", rules[i].name, rules[i].notation, writes);
         for (const std::vector<double>& column : rates)
             std::printf(" %10.1f", column[size_t(i)]);
         std::printf("\n");
