@@ -49,3 +49,7 @@ void measureUndo(double seconds);
 // The cost of the view of a stopped soup at zooms from 1 down to 1/256,
 // every live cell lit, against one sample per pixel; in bench/view.cpp.
 void measureViewZooms(double seconds);
+
+// What the selection's outline and fill and a floating paste add to the
+// picture of a stopped soup; in bench/editmarks.cpp.
+void measureEditMarks(double seconds);

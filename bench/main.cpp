@@ -1,7 +1,7 @@
 // tesselbench: how fast Tessel computes and shows generations on this
 // machine, in the program's own window on the real GL pipeline.
 //
-//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | population | loading | undo | rules | view | sides SIDE...]
+//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | population | loading | undo | rules | view | edit | sides SIDE...]
 //
 // SECONDS (default 2) is the time spent on each of the three measurements
 // of every world size and edge mode; with the memory run at the end the
@@ -26,7 +26,8 @@
 // "sides" runs the first measurements alone, at the listed world sides
 // (as large as the screen holds) in place of the usual ones. The view
 // below zoom 1 (bench/view.cpp) comes after the undo history; "view" runs
-// it alone.
+// it alone; the editing marks (bench/editmarks.cpp) come last, "edit" runs
+// them alone.
 #include "app/shell.h"
 #include "app/state.h"
 #include "bench/allocations.h"
@@ -505,6 +506,10 @@ int main(int argc, char** argv) {
         measureViewZooms(seconds);
         return 0;
     }
+    if (argc > 2 && std::strcmp(argv[2], "edit") == 0) {
+        measureEditMarks(seconds);
+        return 0;
+    }
     printHeader();
     long frames = 0;
     for (int side : worldSides)
@@ -524,5 +529,6 @@ int main(int argc, char** argv) {
     measureLoading();
     measureUndo(seconds);
     measureViewZooms(seconds);
+    measureEditMarks(seconds);
     return 0;
 }
