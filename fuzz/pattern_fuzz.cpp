@@ -2,9 +2,11 @@
 // target is built: TESSEL_FUZZ_FORMAT) and compares what it gives with the
 // plain second reading: the same world cells, the same numbers of cells set
 // and dropped, a problem found by both or by neither. Origins at the int
-// limits catch sums that would wrap around into the world. The reading by
-// content (format detection) runs as well, with every cell checked to lie
-// inside the world.
+// limits catch sums that would wrap around into the world. The name, the
+// descriptions and the rule's text must agree too, and so must the format
+// detection with its plain reading; the reading by content then runs with
+// every cell checked to lie inside the world. (Inputs stay far below the
+// bounds on kept descriptions, which the plain reading leaves out.)
 #include "fuzz/plainreading.h"
 #include "patterns/pattern.h"
 
@@ -58,6 +60,10 @@ void compare(std::string_view bytes, int ox, int oy) {
         fail("the count of cells set or dropped", ox, oy);
     if (!result.problem.empty() != plain.problem || result.refused != plain.refused)
         fail("the finding of a problem", ox, oy);
+    if (result.name != plain.name || result.descriptions != plain.descriptions)
+        fail("the name or the descriptions", ox, oy);
+    if (result.rule != plain.rule)
+        fail("the rule's text", ox, oy);
 }
 
 }  // namespace
@@ -66,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (const auto& origin : origins)
         compare(bytes, origin[0], origin[1]);
+    if (detectFormat(bytes) != detectPlainly(bytes)) {
+        std::fprintf(stderr, "format detection and the plain reading disagree\n");
+        std::abort();
+    }
     readPatternBytes(bytes, worldWidth / 2, worldHeight / 2, worldWidth, worldHeight, checkCell,
                      nullptr);
     return 0;

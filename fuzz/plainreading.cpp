@@ -2,8 +2,8 @@
 // rules one by one on wide integers, then place every run in the world.
 #include "fuzz/plainreading.h"
 
-#include "patterns/rules.h"
 
+#include <cctype>
 #include <climits>
 #include <string>
 
@@ -21,7 +21,23 @@ struct FileCells {
     bool positioned = false;
     bool problem = false;
     bool refused = false;
+    std::string name;
+    std::vector<std::string> names, descriptions;  // "#N" lines go first
+    std::string rule;
 };
+
+// The first 1024 bytes of a name, not ending inside a UTF-8 sequence.
+std::string cutName(const std::string& text) {
+    std::size_t length = text.size() < 1024 ? text.size() : 1024;
+    while (length > 0 && length < text.size() && (text[length] & 0xC0) == 0x80)
+        --length;
+    return text.substr(0, length);
+}
+
+// A description's text: what follows the marker, one blank less.
+std::string afterMarker(const std::string& text) {
+    return !text.empty() && (text[0] == ' ' || text[0] == '\t') ? text.substr(1) : text;
+}
 
 bool blank(char c) {
     return c == ' ' || c == '\t';
@@ -144,6 +160,13 @@ void rleComment(const std::string& line, FileCells& file, RleHeader& header) {
         rleCorner(text.substr(1), file, header);
     else if (!text.empty() && text[0] == 'r')
         header.rule = strip(text.substr(1));
+    else if (!text.empty() && (text[0] == 'C' || text[0] == 'c' || text[0] == 'O'))
+        file.descriptions.push_back(afterMarker(text.substr(1)) + "\n");
+    else if (!text.empty() && text[0] == 'N') {
+        if (file.names.empty())
+            file.name = cutName(afterMarker(text.substr(1)));
+        file.names.push_back(afterMarker(text.substr(1)) + "\n");
+    }
 }
 
 void rleHeader(const std::string& line, FileCells& file, RleHeader& header) {
@@ -259,12 +282,15 @@ FileCells readRlePlainly(std::string_view bytes) {
         rleComment(text, file, header);
     }
     if (i == lines.size()) {
+        file.descriptions.insert(file.descriptions.begin(), file.names.begin(), file.names.end());
+        file.rule = header.rule;
         file.problem = true;
         return file;
     }
+    file.descriptions.insert(file.descriptions.begin(), file.names.begin(), file.names.end());
     rleHeader(strip(lines[i].text), file, header);
-    const RuleKind kind = classifyRule(header.rule);
-    if (kind == RuleKind::moreStates) {
+    file.rule = header.rule;
+    if (hasMoreStatesPlainly(header.rule)) {
         file.refused = true;
         file.problem = true;
         return file;
@@ -283,8 +309,10 @@ FileCells readPlaintextPlainly(std::string_view bytes) {
     FileCells file;
     Wide y = 0;
     for (const Line& line : splitLines(bytes)) {
-        if (!line.text.empty() && line.text[0] == '!')
+        if (!line.text.empty() && line.text[0] == '!') {
+            file.descriptions.push_back(line.text.substr(1) + "\n");
             continue;
+        }
         for (std::size_t x = 0; x < line.text.size() && !file.problem; ++x) {
             const char c = line.text[x];
             if (c == 'O' || c == '*')
@@ -303,6 +331,8 @@ FileCells readLife106Plainly(std::string_view bytes) {
     FileCells file;
     file.positioned = true;
     for (const Line& line : splitLines(bytes)) {
+        if (line.text.size() > 3 && line.text[0] == '#' && line.text[1] == 'D')
+            file.descriptions.push_back(line.text.substr(3) + "\n");
         if ((!line.text.empty() && line.text[0] == '#') || onlyBlanks(line.text, 0))
             continue;
         std::size_t at = 0;
@@ -322,6 +352,9 @@ FileCells readLife106Plainly(std::string_view bytes) {
 void place(const FileCells& file, int ox, int oy, int width, int height, PlainReading& out) {
     out.problem = file.problem;
     out.refused = file.refused;
+    out.name = file.name;
+    out.descriptions = file.descriptions;
+    out.rule = file.rule;
     if (file.runs.empty() || file.refused)
         return;
     // A world of even height has as many rows above its middle as below
@@ -366,6 +399,19 @@ bool scanInt(const std::string& text, std::size_t& at, Wide& value) {
     return true;
 }
 
+// "#R" text: blanks off the front, white space off the end; births alone
+// ("B234") survive on no count.
+std::string life105Rule(std::string text) {
+    while (!text.empty() && blank(text[0]))
+        text.erase(0, 1);
+    while (!text.empty() && (space(text.back())))
+        text.pop_back();
+    const bool birthsOnly = !text.empty() && (text[0] == 'B' || text[0] == 'b') &&
+                            text.find('/') == std::string::npos &&
+                            text.find('S') == std::string::npos && text.find('s') == std::string::npos;
+    return birthsOnly ? text + "/S" : text;
+}
+
 void readLife105Plainly(std::string_view bytes, int ox, int oy, int width, int height,
                         PlainReading& out) {
     Wide px = 0, py = 0, row = 0;
@@ -379,6 +425,12 @@ void readLife105Plainly(std::string_view bytes, int ox, int oy, int width, int h
         }
         line = line.substr(0, line.find('\0'));
         if (!line.empty() && line[0] == '#') {
+            if (line.size() > 3 && line[1] == 'D')
+                out.descriptions.push_back(line.substr(3));
+            if (line.size() > 1 && line[1] == 'R')
+                out.rule = life105Rule(line.substr(2));
+            if (line.size() > 1 && line[1] == 'N')
+                out.rule = "B3/S23";
             if (line.size() > 1 && line[1] == 'P') {
                 std::size_t at = 2;
                 px = py = 0;
@@ -420,4 +472,141 @@ PlainReading readPlainly(PatternFormat format, std::string_view bytes, int ox, i
         break;
     }
     return out;
+}
+
+// ---- Detection and rule text ---------------------------------------------
+
+namespace {
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool commentOrBlank(const std::string& line) {
+    return strip(line).empty() || line[0] == '#';
+}
+
+// Only ".", "*", "O" and blanks.
+bool pictureRow(const std::string& line) {
+    for (char c : line)
+        if (c != '.' && c != '*' && c != 'O' && !blank(c))
+            return false;
+    return true;
+}
+
+bool rleHeaderLine(const std::string& line) {
+    const std::string text = strip(line);
+    return !text.empty() && (text[0] == 'x' || text[0] == 'y') &&
+           strip(text.substr(1)).rfind('=', 0) == 0;
+}
+
+// Decimal digits only, one to six of them: a count of states.
+bool stateCount(const std::string& text, long& states) {
+    if (text.empty() || text.size() > 6)
+        return false;
+    states = 0;
+    for (char c : text) {
+        if (!digit(c))
+            return false;
+        states = states * 10 + (c - '0');
+    }
+    return true;
+}
+
+bool neighbourCounts(const std::string& text) {
+    for (char c : text)
+        if (c < '0' || c > '8')
+            return false;
+    return true;
+}
+
+std::vector<std::string> slashParts(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t slash; (slash = text.find('/', from)) != std::string::npos; from = slash + 1)
+        parts.push_back(text.substr(from, slash - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+}  // namespace
+
+PatternFormat detectPlainly(std::string_view bytes) {
+    if (startsWith(bytes, "\x1F\x8B"))
+        return PatternFormat::gzip;
+    if (startsWith(bytes, "PK\x03\x04") || startsWith(bytes, "PK\x05\x06"))
+        return PatternFormat::zip;
+    if (startsWith(bytes, "\xFF\xFE") || startsWith(bytes, "\xFE\xFF"))
+        return PatternFormat::utf16;
+    const std::vector<Line> lines = splitLines(bytes);
+    if (lines.empty())
+        return PatternFormat::life105;
+    const std::string first = strip(lines[0].text);
+    if (startsWith(first, "#MCell"))
+        return PatternFormat::mcell;
+    if (startsWith(first, "[M2]"))
+        return PatternFormat::macrocell;
+    if (first == "#Life 1.06")
+        return PatternFormat::life106;
+    if (first == "#Life 1.05")
+        return PatternFormat::life105;
+    if (!first.empty() && first[0] == '!')
+        return PatternFormat::plaintext;
+    std::size_t start = 0;
+    while (start < lines.size() && commentOrBlank(lines[start].text))
+        ++start;
+    if (start == lines.size())
+        return PatternFormat::life105;
+    if (rleHeaderLine(lines[start].text))
+        return PatternFormat::rle;
+    for (std::size_t i = start; i < lines.size() && i < start + 64 && pictureRow(lines[i].text); ++i)
+        if (lines[i].text.find('O') != std::string::npos)
+            return PatternFormat::plaintext;
+    int counted = 0;
+    for (std::size_t i = start; i < lines.size() && counted < 64; ++i) {
+        const std::string& text = lines[i].text;
+        if (commentOrBlank(text))
+            continue;
+        if (text.find('*') != std::string::npos || pictureRow(text))
+            return PatternFormat::life105;
+        ++counted;
+    }
+    return PatternFormat::unknown;
+}
+
+bool hasMoreStatesPlainly(const std::string& rule) {
+    std::string text;
+    for (char c : rule.substr(0, rule.find(':')))
+        if (!blank(c))
+            text += char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"wireworld", "lifehistory", "lifesuper", "jvn29", "nobili32",
+                             "hutton32", "codd", "devore", "starwars", "briansbrain",
+                             "langtons-loops"})
+        if (text == name)
+            return true;
+    if (text.empty())
+        return false;
+    long states = 2;
+    if (text[0] == 'b' || text[0] == 's') {
+        // "b3s23" is "b3/s23".
+        if (text[0] == 'b' && text.find('/') == std::string::npos && text.find('s') != std::string::npos)
+            text.insert(text.find('s'), "/");
+        for (const std::string& part : slashParts(text)) {
+            if (part.empty())
+                return false;
+            const std::string rest = part.substr(1);
+            if ((part[0] == 'b' || part[0] == 's') && !neighbourCounts(rest))
+                return false;
+            if ((part[0] == 'c' || part[0] == 'g') && !stateCount(rest, states))
+                return false;
+            if (std::string("bscg").find(part[0]) == std::string::npos)
+                return false;
+        }
+        return states > 2;
+    }
+    const std::vector<std::string> parts = slashParts(text);
+    if (parts.size() < 2 || parts.size() > 3 || !neighbourCounts(parts[0]) ||
+        !neighbourCounts(parts[1]))
+        return false;
+    return parts.size() == 3 && stateCount(parts[2], states) && states > 2;
 }

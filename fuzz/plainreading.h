@@ -8,6 +8,7 @@
 
 #include "patterns/pattern.h"
 
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,7 +23,17 @@ struct PlainReading {
     Wide dropped = 0;
     bool problem = false;
     bool refused = false;
+    std::string name;                       // the first "#N" line's text, RLE only
+    std::vector<std::string> descriptions;  // as they go to stdout, line ends included
+    std::string rule;                       // the rule text the file declares
 };
+
+// The format `bytes` are told to be by their content, read again plainly.
+PatternFormat detectPlainly(std::string_view bytes);
+
+// Whether a rule's text names cells of more than two states, read again
+// plainly: a known name, or a Generations count past 2.
+bool hasMoreStatesPlainly(const std::string& rule);
 
 // Reads `bytes` as `format` into a width x height world centred on (ox, oy).
 PlainReading readPlainly(PatternFormat format, std::string_view bytes, int ox, int oy,

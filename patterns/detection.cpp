@@ -60,23 +60,52 @@ bool findForeignFormat(std::string_view bytes, std::string_view first, PatternFo
     return true;
 }
 
-// After the "#" and blank lines: an RLE header, plaintext rows (once one
-// has an "O"), any picture line for Life 1.05, or nothing Tessel reads.
-PatternFormat detectByContentLines(LineCursor cursor) {
+// Plaintext: from the first content line on, rows of ".", "*", "O" and
+// blanks (a blank line is an empty row), one with an "O" among the first
+// contentLinesToLookAt before any other line.
+bool startsPlaintextPicture(LineCursor cursor) {
+    std::string_view line;
+    bool live = false;
+    for (int looked = 0; looked < contentLinesToLookAt && takeLine(cursor, line); ++looked) {
+        if (!isPlaintextRow(line, live))
+            return false;
+        if (live)
+            return true;
+    }
+    return false;
+}
+
+// Life 1.05: a picture line among the first contentLinesToLookAt lines
+// that are neither blank nor "#" lines.
+bool holdsPictureLine(LineCursor cursor) {
     std::string_view line;
     int looked = 0;
-    bool rows = true, live = false, picture = false;
     while (looked < contentLinesToLookAt && takeLine(cursor, line)) {
-        if (isCommentOrBlank(line) && (looked == 0 || !rows))
+        if (isCommentOrBlank(line))
             continue;
-        if (looked++ == 0 && isRleHeader(line))
-            return PatternFormat::rle;
-        picture = picture || isPictureLine(line);
-        rows = rows && isPlaintextRow(line, live);
-        if (rows && live)
-            return PatternFormat::plaintext;
+        if (isPictureLine(line))
+            return true;
+        ++looked;
     }
-    return looked > 0 && !picture ? PatternFormat::unknown : PatternFormat::life105;
+    return false;
+}
+
+// After the "#" and blank lines: an RLE header, plaintext rows, any picture
+// line for Life 1.05, or nothing Tessel reads. Only "#" and blank lines
+// give Life 1.05 without cells, as they always did.
+PatternFormat detectByContentLines(LineCursor cursor) {
+    std::string_view line;
+    for (LineCursor next = cursor;; cursor = next) {
+        if (!takeLine(next, line))
+            return PatternFormat::life105;
+        if (!isCommentOrBlank(line))
+            break;
+    }
+    if (isRleHeader(line))
+        return PatternFormat::rle;
+    if (startsPlaintextPicture(cursor))
+        return PatternFormat::plaintext;
+    return holdsPictureLine(cursor) ? PatternFormat::life105 : PatternFormat::unknown;
 }
 
 }  // namespace
