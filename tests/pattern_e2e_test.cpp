@@ -140,6 +140,18 @@ TEST_F(EndToEndPattern, TheRuleLineReachesARedirectedStdoutWhileTesselRuns) {
     EXPECT_TRUE(isRunning(program));
 }
 
+// An MCell file used to open as an empty world without a word.
+TEST_F(EndToEndPattern, AFileOfAFormatTesselDoesntReadGivesItsLine) {
+    const std::string path = writePattern("glider.mcl", "#MCell 4.20\n#GAME Life\n#L .*$..*$***\n");
+    const WindowPicture picture = start({path});
+    expectCellsPicture(picture, {}, 2);
+    EXPECT_EQ(waitForStdoutLines(program, 1),
+              "Pattern file '" + path + "' is an MCell file; Tessel reads RLE, plaintext, Life "
+              "1.05 and Life 1.06 files, in ASCII or UTF-8\n");
+    EXPECT_TRUE(isRunning(program));
+    EXPECT_EQ(readStderr(program), "");
+}
+
 // A 64 GiB sparse file used to end tessel with std::bad_alloc at start-up,
 // and `l` would have ended a running session the same way.
 TEST_F(EndToEndPattern, AFileOverTheSizeLimitGivesOneLineAndTesselRunsOn) {

@@ -280,6 +280,14 @@ TEST_F(Saving, ThePositionRoundTripsAtEvenAndOddSizes) {
     }
 }
 
+TEST_F(Saving, OneCellIsOneCell) {
+    setCell(128, 128, true);
+    refreshSnapshot();
+    ::testing::internal::CaptureStdout();
+    const SavedWorld saved = saveWorld("");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Saved 1 cell to " + saved.file.path + "\n");
+}
+
 TEST_F(Saving, TheLoadedFilesOwnNameNamesTheSave) {
     writeFile(folder / "gun.rle", "#N Gosper glider gun\n#N second name\nx = 1, y = 1\no!\n");
     writeFile(folder / "plain.rle", "#C no name\nx = 1, y = 1\no!\n");
