@@ -82,6 +82,32 @@ TEST_F(ClipboardTest, RefusesOtherTargetsAndGoesOnServing) {
     EXPECT_EQ(output, copiedPattern);
 }
 
+struct MalformedCase {
+    const char* what;
+    std::vector<std::string> request;
+    int status;  // 1: refused
+    std::string output;
+};
+
+TEST_F(ClipboardTest, RefusesMalformedAndForgedRequestsAndGoesOnServing) {
+    const MalformedCase cases[] = {
+        {"MULTIPLE with a list of text", {"multiple-malformed"}, 1, ""},
+        // Sent straight to Tessel's window.
+        {"PRIMARY, not owned", {"forge", "PRIMARY", "UTF8_STRING"}, 1, ""},
+        {"SECONDARY, not owned", {"forge", "SECONDARY", "TARGETS"}, 1, ""},
+        {"CLIPBOARD, owned", {"forge", "CLIPBOARD", "UTF8_STRING"}, 0, "2o$2o!\n"},
+    };
+    offerClipboardText("2o$2o!\n");
+    for (const MalformedCase& malformed : cases) {
+        std::string output;
+        EXPECT_EQ(askTessel(malformed.request, &output), malformed.status) << malformed.what;
+        EXPECT_EQ(output, malformed.output) << malformed.what;
+    }
+    std::string output;
+    EXPECT_EQ(askTessel({"get"}, &output), 0);
+    EXPECT_EQ(output, "2o$2o!\n");
+}
+
 TEST_F(ClipboardTest, AnswersEachPartOfMultiple) {
     offerClipboardText("2o$2o!\n");
     std::string output;

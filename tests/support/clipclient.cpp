@@ -15,6 +15,9 @@
 //                                        for SECONDS; then takes one and prints
 //                                        "next piece" or "no next piece"
 //   clipclient multiple TARGET...        asks for the targets in one MULTIPLE request
+//   clipclient multiple-malformed        asks for MULTIPLE with a list that is text
+//   clipclient forge SELECTION TARGET    sends the CLIPBOARD's owner a request for
+//                                        SELECTION of its own making
 //   clipclient manage [SECONDS]          plays the clipboard manager: owns
 //                                        CLIPBOARD_MANAGER, and asked to save
 //                                        the clipboard prints its UTF8_STRING
@@ -352,6 +355,39 @@ int getStalled(const char* target, int seconds) {
     return done;
 }
 
+// MULTIPLE with its list as text, not atom pairs: the owner should refuse.
+int getMultipleMalformed() {
+    const Atom property = atom("CLIPCLIENT_ANSWER");
+    const std::string junk = "UTF8_STRING CLIPCLIENT_PART0";
+    XChangeProperty(display, window, property, atom("ATOM_PAIR"), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(junk.data()), int(junk.size()));
+    Atom replied = None;
+    return convert(atom("MULTIPLE"), property, &replied);
+}
+
+// Sends the CLIPBOARD's owner a request of its own making, for a selection
+// the owner may not own, and waits for the answer.
+int forge(const char* selection, const char* target) {
+    const Window owner = XGetSelectionOwner(display, atom("CLIPBOARD"));
+    if (owner == None)
+        return noOwner;
+    XEvent request = {};
+    request.xselectionrequest.type = SelectionRequest;
+    request.xselectionrequest.owner = owner;
+    request.xselectionrequest.requestor = window;
+    request.xselectionrequest.selection = atom(selection);
+    request.xselectionrequest.target = atom(target);
+    request.xselectionrequest.property = atom("CLIPCLIENT_ANSWER");
+    request.xselectionrequest.time = CurrentTime;
+    XSendEvent(display, owner, False, NoEventMask, &request);
+    XEvent event;
+    if (!nextEvent(&event, {SelectionNotify}, Clock::now() + std::chrono::seconds(3)))
+        return silent;
+    if (event.xselection.property == None)
+        return refused;
+    return printProperty(event.xselection.property);
+}
+
 // A clipboard manager: owns CLIPBOARD_MANAGER, and asked for SAVE_TARGETS
 // prints the clipboard's UTF8_STRING as `get` does, then answers.
 int manage(int seconds) {
@@ -404,6 +440,10 @@ int run(int argc, char** argv) {
         return own(Serving::stalled, "", secondsFrom(argc, argv, 2));
     if (command == "mute")
         return own(Serving::nothing, "", secondsFrom(argc, argv, 2));
+    if (command == "multiple-malformed")
+        return getMultipleMalformed();
+    if (command == "forge" && argc >= 4)
+        return forge(argv[2], argv[3]);
     if (command == "manage")
         return manage(secondsFrom(argc, argv, 2));
     if (command == "get-stalled" && argc >= 4)
@@ -421,7 +461,8 @@ int main(int argc, char** argv) {
     if (argc < 2 || !(display = XOpenDisplay(nullptr))) {
         std::fprintf(stderr, "usage: clipclient put TEXT | put-string BYTES | put-image BYTES | "
                              "put-incr FILE | put-huge | put-stalled | mute | get [TARGET] | "
-                             "get-stalled TARGET SECONDS | multiple TARGET... | manage (needs $DISPLAY)\n");
+                             "get-stalled TARGET SECONDS | multiple TARGET... | multiple-malformed | "
+                             "forge SELECTION TARGET | manage (needs $DISPLAY)\n");
         return badUsage;
     }
     XSetWindowAttributes attributes = {};
