@@ -23,7 +23,7 @@ const std::vector<KeyHelp> keyTable = {
     {"4 6 2 8", KeyChoice::respectively, "Move the picture right, left, up, down"},
     {"f", KeyChoice::alternatives, "Square or blobby (smoothed) cells"},
     {"i", KeyChoice::alternatives, "Grid lines on or off (from zoom 8 on)"},
-    {"n", KeyChoice::alternatives, "Overlay: generation, rate, cells, speed"},
+    {"n", KeyChoice::alternatives, "Overlay: generation, rate, cells, speed, rule"},
     {"h ?", KeyChoice::alternatives, "This help on or off"},
     {"p", KeyChoice::alternatives, "Flat or perspective view"},
     {"x", KeyChoice::alternatives, "Zoom 1 at the window's corner, switch view"},
