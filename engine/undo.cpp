@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -322,12 +323,29 @@ void applyRecord(const UndoRecord& record, bool forward) {
     glutPostRedisplay();
 }
 
-// Undo and redo wait while a stroke is held, and while a world size waits
-// for its window: the world then holds nothing to write into.
-bool readyToApply() {
+void tell(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// Undo and redo wait while a stroke is held, and while the world is held or
+// waits for a restore: it then holds nothing to write into. Says why, with
+// `done` the verb's past ("undone", "redone"), and false then.
+bool readyToApply(const char* done) {
     if (state.running)
         stopRunning();  // closes the run's step
-    return openStep.depth == 0 && pictureReadable();
+    const std::string nothing = std::string("Nothing ") + done + ": ";
+    if (openStep.depth > 0)
+        tell(nothing + "the stroke is still being drawn; release the mouse button first");
+    else if (worldHeld())
+        tell(heldWorldLine());
+    else if (state.windowPhase == WindowPhase::awaitingSize)
+        tell(nothing + "the window is still taking the new world size");
+    else if (!pictureReadable())
+        tell(nothing + "the world is still being drawn back into the window");
+    else
+        return true;
+    return false;
 }
 
 }  // namespace
@@ -420,7 +438,7 @@ namespace {
 
 // Undoes (forward false) or redoes the step `take` gives.
 bool applyStep(const UndoRecord* (*take)(UndoHistory&), bool forward) {
-    if (!readyToApply())
+    if (!readyToApply(forward ? "redone" : "undone"))
         return false;
     const UndoRecord* record = take(history);
     if (!record) {

@@ -52,9 +52,11 @@ bool undoStepOpen();
 // Take back the newest step that is done, or do again the newest undone
 // one: the cells as they were, in the generation on screen, and the
 // generation number with them. A running simulation stops first, which
-// closes the run's step. Return false, changing nothing, when there is no
-// such step ("Nothing to undo" or "Nothing to redo" on stdout), when a step
-// is open (a stroke still held) or while the world waits for a restore.
+// closes the run's step. Return false, changing nothing, with one line on
+// stdout saying why: when there is no such step ("Nothing to undo",
+// "Nothing to redo"), when a step is open (a stroke still held), while the
+// world is held, or while it waits for a restore (a world size waiting for
+// its window).
 bool undoStep();
 bool redoStep();
 

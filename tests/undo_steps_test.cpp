@@ -307,6 +307,67 @@ TEST_F(UndoSteps, UndoWaitsForTheStrokeHeldAndThenTakesItAllBack) {
     EXPECT_EQ(settleAndShow(), before);
 }
 
+struct RefusalCase {
+    const char* name;
+    std::function<void()> enter;  // into the state that refuses undo and redo
+    const char* said;             // on stdout for Ctrl+Z and then Ctrl+Y
+};
+
+// Pressed on the cell in the middle of the world and held.
+void holdStroke() {
+    state.toolMode = drawTool;
+    int x = 0;
+    int y = 0;
+    pointerOver({128, 128}, &x, &y);
+    startTool(x, y);
+}
+
+const RefusalCase refusalCases[] = {
+    {"a stroke held", holdStroke,
+     "Nothing undone: the stroke is still being drawn; release the mouse button first\n"
+     "Nothing redone: the stroke is still being drawn; release the mouse button first\n"},
+    {"the world held",
+     [] {
+         resizeWindow(200, 200);
+         pumpEvents(30);
+     },
+     "World held: enlarge the window to 256 x 256, or choose a smaller world size\n"
+     "World held: enlarge the window to 256 x 256, or choose a smaller world size\n"},
+    {"a world size waiting for its window", [] { onWorldSizeMenu(128); },
+     "Nothing undone: the window is still taking the new world size\n"
+     "Nothing redone: the window is still taking the new world size\n"},
+    {"a restore due, before its frame", requestRestore,
+     "Nothing undone: the world is still being drawn back into the window\n"
+     "Nothing redone: the world is still being drawn back into the window\n"},
+};
+
+// With a step to undo and one to redo, each state that refuses both says
+// why in one line for each key, and the history and the number stay.
+TEST_F(UndoSteps, RefusedUndoAndRedoSayWhy) {
+    for (const RefusalCase& c : refusalCases) {
+        SCOPED_TRACE(c.name);
+        setUpShownWorld();
+        forgetUndoHistory();
+        dragThrough(toggleTool, {{10, 10}});
+        dragThrough(toggleTool, {{20, 20}});
+        press(ctrlZ);
+        ASSERT_TRUE(canUndo() && canRedo());
+        c.enter();
+        const bool couldUndo = canUndo();
+        const bool couldRedo = canRedo();
+        const std::int64_t generation = state.generation;
+        testing::internal::CaptureStdout();
+        press(ctrlZ);
+        press(ctrlY);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.said);
+        EXPECT_EQ(canUndo(), couldUndo);
+        EXPECT_EQ(canRedo(), couldRedo);
+        EXPECT_EQ(state.generation, generation);
+        onMouse(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);  // ends a held stroke
+        resetProgram();
+    }
+}
+
 // The run's own steps read nothing back for the history: the world is kept
 // when the run starts and when it stops.
 TEST_F(UndoSteps, ARunReadsBackOnlyAtItsStartAndStop) {
