@@ -45,9 +45,7 @@ class EndToEndClipboard : public EndToEndTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(EndToEndTest::SetUp());
-        ASSERT_NO_FATAL_FAILURE(launch({}));
-        focusWindow(display, window);
-        picture = waitForFirstFrame(display, window);
+        ASSERT_NO_FATAL_FAILURE(launchFocused({}, &picture));
         ASSERT_TRUE(typeCharacter(display, 'c'));
         picture = waitForGreen(display, window, {}, 2000);
         ASSERT_TRUE(greenPixels(picture).empty());

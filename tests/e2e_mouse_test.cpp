@@ -66,9 +66,7 @@ class EndToEndMouse : public EndToEndTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(EndToEndTest::SetUp());
-        ASSERT_NO_FATAL_FAILURE(launch({}));
-        focusWindow(display, window);
-        picture = waitForFirstFrame(display, window);
+        ASSERT_NO_FATAL_FAILURE(launchFocused({}, &picture));
         ASSERT_FALSE(greenPixels(picture).empty());
     }
 
@@ -336,9 +334,8 @@ class EndToEndBlinker : public EndToEndTest {};
 // click used to show the blinker's next phase plus the cell.
 TEST_F(EndToEndBlinker, AToggleAfterAStepChangesExactlyThatCell) {
     const std::string path = writePattern("blinker.lif", "#Life 1.05\n#P -1 0\n***\n");
-    ASSERT_NO_FATAL_FAILURE(launch({path}));
-    focusWindow(display, window);
-    WindowPicture picture = waitForFirstFrame(display, window);
+    WindowPicture picture;
+    ASSERT_NO_FATAL_FAILURE(launchFocused({path}, &picture));
     const Spots start = shownCells(picture);
     ASSERT_EQ(start.size(), 3u);
     ASSERT_EQ(start.begin()->second, std::prev(start.end())->second) << "not a row of three";

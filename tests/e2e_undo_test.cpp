@@ -31,9 +31,7 @@ class EndToEndUndo : public EndToEndTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(EndToEndTest::SetUp());
-        ASSERT_NO_FATAL_FAILURE(launch({}));
-        focusWindow(display, window);
-        picture = waitForFirstFrame(display, window);
+        ASSERT_NO_FATAL_FAILURE(launchFocused({}, &picture));
         ASSERT_FALSE(greenPixels(picture).empty());
     }
 

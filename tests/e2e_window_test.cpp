@@ -23,9 +23,7 @@ class EndToEndWindow : public EndToEndTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(EndToEndTest::SetUp());
-        ASSERT_NO_FATAL_FAILURE(launch({}));
-        focusWindow(display, window);
-        picture = waitForFirstFrame(display, window);
+        ASSERT_NO_FATAL_FAILURE(launchFocused({}, &picture));
     }
 
     void type(char character) { ASSERT_TRUE(typeCharacter(display, character)); }

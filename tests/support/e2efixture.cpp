@@ -109,6 +109,13 @@ void EndToEndTest::launch(const std::vector<std::string>& args) {
     ASSERT_NE(window, 0u) << "no window; stderr: " << readStderr(program);
 }
 
+void EndToEndTest::launchFocused(const std::vector<std::string>& args,
+                                 WindowPicture* firstFrame) {
+    ASSERT_NO_FATAL_FAILURE(launch(args));
+    focusWindow(display, window);
+    *firstFrame = waitForFirstFrame(display, window);
+}
+
 std::string EndToEndTest::writePattern(const std::string& name, const std::string& text) {
     return writePatternFile(folder, name, text);
 }

@@ -66,6 +66,10 @@ protected:
     // title "Tessel v1.0"; a fatal failure when it doesn't open.
     void launch(const std::vector<std::string>& args);
 
+    // Launches tessel with `args`, gives its window the keyboard focus and
+    // waits for the first frame, given in `firstFrame`.
+    void launchFocused(const std::vector<std::string>& args, WindowPicture* firstFrame);
+
     // Writes a pattern file into the test's folder and gives its path.
     std::string writePattern(const std::string& name, const std::string& text);
 
