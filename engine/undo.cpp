@@ -348,6 +348,17 @@ bool readyToApply(const char* done) {
     return false;
 }
 
+// A covered cell of a sparse step takes some fifty bytes, one of a whole
+// step a bit (and a byte for a moment, read back): a box of a good part of
+// a large world, such as a clear of a big selection or a paste whose two far
+// cells span the world, is kept as the whole picture.
+constexpr std::int64_t largeBoxFloor = 4096;
+
+bool isLargeBox(std::int64_t cells) {
+    const std::int64_t world = std::int64_t(state.worldWidth) * state.worldHeight;
+    return cells > largeBoxFloor && 16 * cells >= world;
+}
+
 }  // namespace
 
 void beginUndoStep() {
@@ -369,6 +380,10 @@ void coverCells(const CellBox& box) {
     const int y1 = std::min(box.y + box.height, state.worldHeight);
     if (x0 >= x1 || y0 >= y1 || allCovered(x0, y0, x1, y1))
         return;
+    if (isLargeBox(std::int64_t(x1 - x0) * (y1 - y0))) {
+        coverWholeWorld();
+        return;
+    }
     const CellBox inside = {x0, y0, x1 - x0, y1 - y0};
     const std::vector<unsigned char> alpha = readBox(inside);
     for (int y = y0; y < y1; ++y)

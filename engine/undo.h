@@ -27,7 +27,9 @@
 void beginUndoStep();
 
 // Keeps the present states of the cells in `box` (clipped to the world) that
-// the open step doesn't cover yet. Call after prepareEdit, before they change.
+// the open step doesn't cover yet; a box of a good part of the world covers
+// the whole world instead, as coverWholeWorld. Call after prepareEdit,
+// before they change.
 void coverCells(const CellBox& box);
 
 // Keeps the present states of the cells a straight stroke from cell `from`

@@ -2,6 +2,7 @@
 // keeps, what undo and redo write back, and what is read back for it.
 #include "app/shell.h"
 #include "app/worldstate.h"
+#include "engine/cellbox.h"
 #include "engine/undo.h"
 #include "engine/world.h"
 #include "tests/support/glfixture.h"
@@ -124,6 +125,38 @@ TEST_F(UndoRecording, AWholeWorldStepKeepsEveryCellAndTheGenerationNumber) {
     ASSERT_TRUE(redoStep());
     expectShown(after, "redone");
     EXPECT_EQ(state.generation, generation + 3);
+}
+
+// A box over a sixteenth of the world or more (beyond 4096 cells) is kept
+// as the whole picture, one bit a cell, not cell by cell: covering it reads
+// the whole world once, and undo still brings back exactly its cells.
+TEST_F(UndoRecording, ALargeBoxIsKeptAsTheWholePicture) {
+    struct Case {
+        const char* name;
+        CellBox box;
+        std::int64_t coverCells;  // read while covering
+    };
+    const Case cases[] = {
+        {"64 x 64, kept cell by cell", {30, 40, 64, 64}, 64 * 64},
+        {"128 x 64, kept whole", {30, 40, 128, 64}, 256 * 256},
+        {"the world and beyond, kept whole", {-5, -5, 300, 300}, 256 * 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetUndoHistory();
+        showAfterSteps(randomCells(256, 256, 3, 7));
+        const Cells before = readSnapshot();
+        const UndoReadBacks start = undoReadBacks();
+        beginUndoStep();
+        prepareEdit();
+        coverCells(c.box);
+        EXPECT_EQ(undoReadBacks().cells - start.cells, c.coverCells);
+        clearBox(c.box);
+        state.snapshotStale = true;
+        endUndoStep();
+        ASSERT_TRUE(undoStep());
+        expectShown(before, "undone");
+    }
 }
 
 TEST_F(UndoRecording, CoveringTheWholeWorldLaterKeepsTheCellsCoveredBefore) {
