@@ -181,6 +181,17 @@ void tellPastedRule(const std::string& declared) {
              harmlessText(declared).c_str(), formatRule(state.rule).c_str());
 }
 
+// A text in a format Tessel reads may still give no cell: it breaks off
+// before the first, or all of them lie beyond the reach of a paste.
+std::string whyNoPattern(const PastedPattern& pattern) {
+    if (!pattern.problem.empty())
+        return "the clipboard's pattern is broken, " + harmlessText(pattern.problem);
+    if (pattern.farCells > 0)
+        return "the clipboard's pattern lies beyond the " + std::to_string(2 * pasteReach) +
+               " x " + std::to_string(2 * pasteReach) + " cells about its origin that a paste takes";
+    return "the clipboard holds no pattern Tessel reads";
+}
+
 // What is wrong with the clipboard's text for a paste, or "" when it holds
 // a pattern (then `pattern` is it).
 std::string readClipboardPattern(PastedPattern& pattern) {
@@ -190,7 +201,7 @@ std::string readClipboardPattern(PastedPattern& pattern) {
     pattern = readPastedPattern(*text);
     switch (pattern.kind) {
     case PastedKind::pattern: return "";
-    case PastedKind::noPattern: return "the clipboard holds no pattern Tessel reads";
+    case PastedKind::noPattern: return whyNoPattern(pattern);
     case PastedKind::moreStates:
         return "the clipboard's pattern is " + harmlessText(pattern.problem);
     case PastedKind::tooLarge:

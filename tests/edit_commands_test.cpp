@@ -380,6 +380,34 @@ TEST_F(EditCommands, PasteWithoutAPatternOnTheClipboardTakesTesselsOwnCopy) {
     EXPECT_EQ(worldCells(), joined(glider, gliderAt({30, 30})));
 }
 
+// A text in a format Tessel reads that gives no cell says why in the one line.
+TEST_F(EditCommands, APatternTextWithoutACellToPasteSaysWhy) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"x = 3, y = 3\n99999999999999999999o!",
+         "the clipboard's pattern is broken, line 2: a run count beyond 2147483647"},
+        {"#Life 1.06\n1 x\n",
+         "the clipboard's pattern is broken, line 2: a line that isn't two whole numbers "
+         "within 1099511627776"},
+        {"#Life 1.05\n#P -2147483648 -2147483648\n***\n",
+         "the clipboard's pattern lies beyond the 65536 x 65536 cells about its origin that a "
+         "paste takes"},
+        {"x = 1, y = 1\nb!", "the clipboard holds no pattern Tessel reads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        showCells(glider);
+        offerClipboardText(c.text);
+        EXPECT_EQ(printedBy([] { press(pasteKey); }),
+                  std::string("Nothing to paste: ") + c.why + ", and nothing was copied in Tessel\n");
+        EXPECT_FALSE(state.edit.paste.floating);
+        EXPECT_EQ(worldCells(), sorted(glider));
+    }
+}
+
 // Each command that changes cells is one step of the undo history: undo
 // gives back the cells before it, redo the cells after it, exactly.
 TEST_F(EditCommands, EachCellChangingCommandIsOneUndoStep) {
