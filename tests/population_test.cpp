@@ -183,6 +183,11 @@ TEST_F(Population, OverlaysSecondLineReadsCellsSpeedAndRule) {
         {7, true, fullSpeed, table, 512, "cells: 7  speed: full  rule: MAPQRYXfhZofugWaH7oaIDo..."},
         {7, false, fullSpeed, table, 128, "cells: 7  stopped  rule: MAPQRYXfh..."},
         {7, false, fullSpeed, table, 2048, "cells: 7  stopped  rule: " + table},
+        // A long rule with letters too, which the window's edge would cut without a sign.
+        {7, true, fullSpeed + 3, "B2ci3ai4c8/S02ea3ekiqj4iz5ar6i7e", 512,
+         "cells: 7  speed: 8 per frame  rule: B2ci3ai4c8/S02ea..."},
+        {7, true, fullSpeed + 3, "B2ci3ai4c8/S02ea3ekiqj4iz5ar6i7e", 1024,
+         "cells: 7  speed: 8 per frame  rule: B2ci3ai4c8/S02ea3ekiqj4iz5ar6i7e"},
     };
     for (const Case& c : cases) {
         state.running = c.running;

@@ -218,12 +218,12 @@ void drawInfo() {
     drawText(infoLeft, infoBaseline + overlayLineHeight, status);
 }
 
-// A MAP rule's 89 characters would run past the window: its start is cut to
-// what fits beside the rest of the line, "..." in place of the rest.
+// A rule that would run past the window, such as a MAP rule's 89
+// characters or a long one with letters, is cut to what fits beside the rest
+// of the line, "..." in place of the rest: the window's edge would cut it
+// without a sign, leaving what reads as another rule.
 static std::string shownRule(std::size_t before) {
     std::string rule = formatRule(state.rule);
-    if (familyOf(state.rule) != RuleFamily::anyTable)
-        return rule;
     constexpr std::size_t shortest = 12;  // "MAP", 6 characters of the table and "..."
     const std::size_t glyphs =
         std::size_t(std::max(0, (state.windowWidth - infoLeft - infoPadding) / glyphWidth));

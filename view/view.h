@@ -57,7 +57,7 @@ constexpr GLfloat textBoxColor[3] = {0.1f, 0.1f, 0.1f};
 // The overlay's second line: "cells: 12345  speed: 10/s  rule: B3/S23"
 // while running, with the speed as formatSpeed writes it ("10/s", "8 per
 // frame", "full"), "cells: 12345  stopped  rule: B3/S23" otherwise; the
-// rule as formatRule writes it, a MAP rule cut to fit the window's width.
+// rule as formatRule writes it, cut to fit the window's width.
 // statusSize bytes hold any line.
 constexpr std::size_t statusSize = 160;
 void formatStatus(std::int64_t liveCells, char* text, std::size_t size);
