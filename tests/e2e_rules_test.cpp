@@ -162,6 +162,32 @@ TEST_P(LetteredRule, StepsAsTheReferenceSays) {
     EXPECT_EQ(readStderr(program), "");
 }
 
+// A MAP table tells north from south and east from west: with births on S
+// and SE alone (neighbourhood 3) and every live cell kept, an L of three
+// cells gains one cell above its top left corner, and no other.
+TEST_F(EndToEndRules, MapRuleInRleHeaderKnowsNorthFromSouth) {
+    const std::string path = writePattern(
+        "l.rle",
+        "x = 2, y = 2, rule = "
+        "MAPEAD//wAA//8AAP//AAD//wAA//8AAP//AAD//wAA//8AAP//AAD//wAA//8AAP//AAD//wAA//8AAP//AAD//w\n"
+        "2o$o!\n");
+    ASSERT_NO_FATAL_FAILURE(
+        launch({"-size", std::to_string(worldWidth), std::to_string(worldHeight), path}));
+    Spots start = greenPixels(capturePicture(display, window));
+    for (int waited = 0; start.size() != 3 && waited < 5000; waited += 10) {
+        sleepFor(10);
+        start = greenPixels(capturePicture(display, window));
+    }
+    ASSERT_EQ(start.size(), 3u);
+    const auto [left, bottom] = *start.begin();  // the L's corner below its top row
+    ASSERT_EQ(start, (Spots{{left, bottom}, {left, bottom + 1}, {left + 1, bottom + 1}}));
+    focusWindow(display, window);
+    typeCharacter(display, ' ');
+    Spots expected = start;
+    expected.insert({left, bottom + 2});
+    EXPECT_EQ(greenPixels(waitForGreen(display, window, expected, 5000)), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, LetteredRule,
     ::testing::Values(
