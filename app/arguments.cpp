@@ -18,7 +18,7 @@ static const char usageText[] =
     "\n"
     "  -size WIDTH HEIGHT  a world of WIDTH x HEIGHT cells, shown at one pixel per cell\n"
     "  -rule RULE          a rule: Life-like (B36/S23), with letters (B2-a/S12)\n"
-    "                      or a MAP table (B3/S23 without)\n"
+    "                      or a MAP table; B3/S23 without -rule\n"
     "  PATTERN-FILE        a pattern file to start with, in place of the R-pentomino;\n"
     "                      without -size the world grows to hold it\n"
     "  -h, --help          print this text and exit\n"
