@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "patterns/rules.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -36,13 +37,15 @@ std::string_view ruleWithoutGrid(const std::string& rule) {
 }  // namespace
 
 RuleReading readDeclaredRule(const std::string& declared) {
-    if (classifyRule(declared) == RuleKind::conway) {
+    const std::string_view rule = ruleWithoutGrid(declared);
+    const bool thirdPart = std::count(rule.begin(), rule.end(), '/') > 1;
+    if (!thirdPart && classifyRule(declared) == RuleKind::conway) {
         RuleReading reading;
         reading.accepted = true;
         reading.rule = conwayRule;
         return reading;
     }
-    return readRule(ruleWithoutGrid(declared));
+    return readRule(rule);
 }
 
 namespace {

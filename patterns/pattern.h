@@ -127,8 +127,9 @@ PatternResult readPatternFile(const char* path, int ox, int oy, int width, int h
                               CellSink sink, void* context);
 
 // The rule a pattern's text declares, as readRule reads it: "Life", "B3S23"
-// and the like are Conway's, and a bounded-grid suffix (":T100,100") is left
-// out, since the world's own size and edges hold.
+// and the like are Conway's, a third part ("23/3/2") is refused as -rule
+// refuses it, and a bounded-grid suffix (":T100,100") is left out, since the
+// world's own size and edges hold.
 RuleReading readDeclaredRule(const std::string& declared);
 
 // Reads the pattern file into the world around (ox, oy), the world centre
