@@ -308,11 +308,16 @@ FileCells readRlePlainly(std::string_view bytes) {
 FileCells readPlaintextPlainly(std::string_view bytes) {
     FileCells file;
     Wide y = 0;
+    bool rows = false;  // "#" lines before the first row are skipped
     for (const Line& line : splitLines(bytes)) {
         if (!line.text.empty() && line.text[0] == '!') {
             file.descriptions.push_back(line.text.substr(1) + "\n");
             continue;
         }
+        const std::string text = strip(line.text);
+        if (!rows && !text.empty() && text[0] == '#')
+            continue;
+        rows = rows || !text.empty();
         for (std::size_t x = 0; x < line.text.size() && !file.problem; ++x) {
             const char c = line.text[x];
             if (c == 'O' || c == '*')
@@ -483,7 +488,8 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 }
 
 bool commentOrBlank(const std::string& line) {
-    return strip(line).empty() || line[0] == '#';
+    const std::string text = strip(line);
+    return text.empty() || text[0] == '#';
 }
 
 // Only ".", "*", "O" and blanks.
@@ -559,6 +565,8 @@ PatternFormat detectPlainly(std::string_view bytes) {
         return PatternFormat::life105;
     if (rleHeaderLine(lines[start].text))
         return PatternFormat::rle;
+    if (strip(lines[start].text)[0] == '!')
+        return PatternFormat::plaintext;
     for (std::size_t i = start; i < lines.size() && i < start + 64 && pictureRow(lines[i].text); ++i)
         if (lines[i].text.find('O') != std::string::npos)
             return PatternFormat::plaintext;

@@ -38,8 +38,10 @@ bool isPictureLine(std::string_view line) {
     return line.find('*') != std::string_view::npos || isPlaintextRow(line, live);
 }
 
+// Indented "#" lines too: the RLE reader takes them as comments.
 bool isCommentOrBlank(std::string_view line) {
-    return trimmed(line).empty() || line[0] == '#';
+    const std::string_view text = trimmed(line);
+    return text.empty() || text[0] == '#';
 }
 
 // Formats known by their first bytes or their first line that no reader
@@ -103,6 +105,9 @@ PatternFormat detectByContentLines(LineCursor cursor) {
     }
     if (isRleHeader(line))
         return PatternFormat::rle;
+    // A plaintext file's "!" name line after blank lines.
+    if (trimmed(line)[0] == '!')
+        return PatternFormat::plaintext;
     if (startsPlaintextPicture(cursor))
         return PatternFormat::plaintext;
     return holdsPictureLine(cursor) ? PatternFormat::life105 : PatternFormat::unknown;

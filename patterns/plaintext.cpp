@@ -43,12 +43,19 @@ PatternResult readPlaintext(std::string_view bytes, RunSink sink, void* context)
     LineCursor cursor{bytes};
     std::string_view line;
     long long y = 0;
+    bool rowsBegun = false;
     while (takeLine(cursor, line)) {
         // Comments may follow the rows as well.
         if (!line.empty() && line[0] == '!') {
             keepDescription(result, line.substr(1), result.descriptions.size());
             continue;
         }
+        // "#" lines before the first row, which format detection passes
+        // over, are some other program's comments.
+        const std::string_view text = trimmed(line);
+        if (!rowsBegun && !text.empty() && text[0] == '#')
+            continue;
+        rowsBegun = rowsBegun || !text.empty();
         std::size_t bad = 0;
         if (!readRow(line, y, sink, context, bad)) {
             result.problem = problemAt(cursor.number, describeUnexpected((unsigned char)line[bad], "a row"));

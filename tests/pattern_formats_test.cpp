@@ -93,6 +93,8 @@ TEST(PatternFormats, AreToldByTheContent) {
         {"a row with a * among other bytes", "?*?\n", PatternFormat::life105},
         {"empty", "", PatternFormat::life105},
         {"only # lines", "#D a\n#C b\n", PatternFormat::life105},
+        {"RLE header after an indented # line", "  #C c\nx = 1, y = 1\no!\n", PatternFormat::rle},
+        {"plaintext ! line after a blank line", "\n!Name: g\n.O\n", PatternFormat::plaintext},
         // Long descriptions come before the header of many shared files.
         {"RLE header after 100 comment lines", comments(100) + "x = 3, y = 3\nbo$2bo$3o!\n",
          PatternFormat::rle},
@@ -197,6 +199,9 @@ TEST(PlaintextReader, SetsTheCellsUprightAtTheCentre) {
         {"a byte order mark first", "\xEF\xBB\xBF!\n.O.\n..O\nOOO\n", centredGlider},
         {"blanks are dead", "!\n .O\n\t.O\n", upright(32, 32, {"O", "O"})},
         {"comments after the rows", "!\nOO\n!end\n", upright(31, 32, {"OO"})},
+        // Detection passes over "#" and blank lines before the rows.
+        {"# lines before the rows", "#C a glider\n  #N g\n\n.O.\n..O\nOOO\n", centredGlider},
+        {"a ! line after blank lines", "\n\n!Name: Glider\n.O.\n..O\nOOO\n", centredGlider},
         {"a row wider than the world", "!\n" + std::string(10000000, '.') + "O\nO\n",
          {}, {}, 2},
     };
