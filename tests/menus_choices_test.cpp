@@ -133,6 +133,26 @@ TEST_F(MenuChoice, RuleWithoutAFrameTakesEffectAtTheNextStep) {
     EXPECT_EQ(state.rule, conwayRule);
 }
 
+// A rule that comes into force other than by the menu (-rule, a file, a
+// paste) is marked by the next frame; a rule no entry has marks none.
+TEST_F(MenuChoice, NextFrameMarksARuleFromElsewhere) {
+    resetProgram(32, 32);
+    struct Case {
+        const char* rule;
+        const char* marked;  // "" for none
+    };
+    for (const Case& c : {Case{"23/36", "HighLife"}, Case{"B2-a/S2", ""},
+                          Case{"S2-i34q/B3", "Tlife"}, Case{"B3/S23", "Life"}}) {
+        changeRule(readRule(c.rule).rule);
+        onDisplay();
+        for (int i = 0; i < namedRuleCount; ++i) {
+            const bool marked = std::strcmp(namedRules[i].name, c.marked) == 0;
+            EXPECT_EQ(ruleMenuLabel(i), (marked ? "* " : "") + std::string(namedRules[i].name))
+                << c.rule;
+        }
+    }
+}
+
 // While stopped after a step the world holds a generation past the picture,
 // computed under the old choice; the next step must start from the picture.
 TEST_F(MenuChoice, EdgeModeOrRuleChosenWhileStoppedRulesTheNextPicture) {
