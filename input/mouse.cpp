@@ -166,6 +166,10 @@ void endStrokeStep() {
     endUndoStep();
 }
 
+// The press that placed a floating paste: the pointer's moves until its
+// release are no stroke, no selection and no pan.
+bool pastePlacedByPress = false;
+
 }  // namespace
 
 void onMouse(int button, int buttonState, int x, int y) {
@@ -182,8 +186,10 @@ void onMouse(int button, int buttonState, int x, int y) {
     notePointer(x, y);
     if (buttonState == GLUT_DOWN) {
         // A floating paste takes the left press, whatever the tool.
-        if (button == leftButton && placeFloatingPaste(x, y))
+        if (button == leftButton && placeFloatingPaste(x, y)) {
+            pastePlacedByPress = true;
             return;
+        }
         const bool first = state.dragButtons == 0;
         state.dragButtons |= gestureBits(button);
         if (drawingTool())
@@ -192,6 +198,7 @@ void onMouse(int button, int buttonState, int x, int y) {
             startSelecting(x, y);
     } else {
         state.dragButtons = 0;  // the first release ends the whole gesture
+        pastePlacedByPress = false;
         endStrokeStep();
         finishSelecting();
     }
@@ -208,7 +215,9 @@ void onMotion(int x, int y) {
     const float dx = float(x) - float(state.lastMouseX);
     const float dy = float(y) - float(state.lastMouseY);  // positive downward
     notePointer(x, y);
-    if (state.toolMode == ToolMode::move) {
+    if (pastePlacedByPress) {
+        // the rest of that press's drag only moves the pointer
+    } else if (state.toolMode == ToolMode::move) {
         if (state.perspective)
             turnCamera(dx, dy);
         else

@@ -380,6 +380,33 @@ TEST_F(EditCommands, PasteWithoutAPatternOnTheClipboardTakesTesselsOwnCopy) {
     EXPECT_EQ(worldCells(), joined(glider, gliderAt({30, 30})));
 }
 
+// The press that places a paste draws nothing as the pointer moves on before
+// its release, whatever the tool; the last Draw stroke ended far from there.
+TEST_F(EditCommands, ThePressThatPlacesAPasteDrawsNothingWhileItIsHeld) {
+    const std::vector<Cell> stroke = {{20, 20}, {21, 20}, {22, 20}};
+    showCells(glider);
+    dragSelection({100, 100}, {102, 102});
+    press(copyKey);
+    showCells({});
+    for (ToolMode tool : {ToolMode::draw, ToolMode::erase, ToolMode::select, ToolMode::move}) {
+        SCOPED_TRACE(int(tool));
+        showCells(stroke);
+        const Pointer from = pointerOverCell({60, 60});
+        const Pointer on = pointerOverCell({64, 62});
+        onPassiveMotion(from.x, from.y);
+        press(pasteKey);
+        state.toolMode = tool;
+        state.lastCellX = 22;  // where a Draw stroke ended
+        state.lastCellY = 20;
+        onMouse(leftButton, GLUT_DOWN, from.x, from.y);
+        onMotion(on.x, on.y);
+        onMouse(leftButton, GLUT_UP, on.x, on.y);
+        EXPECT_EQ(worldCells(), joined(stroke, gliderAt({60, 60})));
+        press(undoKey);
+        EXPECT_EQ(worldCells(), stroke);
+    }
+}
+
 // A text in a format Tessel reads that gives no cell says why in the one line.
 TEST_F(EditCommands, APatternTextWithoutACellToPasteSaysWhy) {
     struct Case {
