@@ -92,9 +92,9 @@ bool holdsPictureLine(LineCursor cursor) {
     return false;
 }
 
-// After the "#" and blank lines: an RLE header, plaintext rows, any picture
-// line for Life 1.05, or nothing Tessel reads. Only "#" and blank lines
-// give Life 1.05 without cells, as they always did.
+// After the "#" and blank lines: an RLE header, a plaintext "!" line or
+// rows, any picture line for Life 1.05, or nothing Tessel reads. Only "#"
+// and blank lines give Life 1.05 without cells, as they always did.
 PatternFormat detectByContentLines(LineCursor cursor) {
     std::string_view line;
     for (LineCursor next = cursor;; cursor = next) {
