@@ -102,10 +102,14 @@ bool prepareWorldForFrame() {
         return false;
     if (worldHeld())
         return false;
-    if (state.windowPhase == WindowPhase::restoreDue) {
-        // Brings back the generation on screen; the next step catches up.
-        restoreWorld();
-        enterPhase(WindowPhase::steady);
-    }
+    takeDueRestore();
     return true;
+}
+
+void takeDueRestore() {
+    if (state.windowPhase != WindowPhase::restoreDue)
+        return;
+    // Brings back the generation on screen; the next step catches up.
+    restoreWorld();
+    enterPhase(WindowPhase::steady);
 }

@@ -9,8 +9,8 @@
 //                                                      or held), start-up's shrink (steady)
 //   steady        steps at the speed, or refreshes a   a reshape (restoreDue or held),
 //                 stale snapshot                       a world size (awaitingSize)
-//   restoreDue    draws the world back from the        that frame (steady)
-//                 snapshot, then goes on as steady
+//   restoreDue    draws the world back from the        that frame, or a command
+//                 snapshot, then goes on as steady     before it (steady)
 //   awaitingSize  nothing: the snapshot is the old     the reshape, or a second
 //                 world, to be stretched into the new  without one (restoreDue or held)
 //   held          nothing: no step, refresh, edit or   a reshape that covers the world,
@@ -59,6 +59,11 @@ void noteStartUpShrink();
 // The frame's part before it steps: restores the world when a restore is
 // due, and says whether the world may be stepped or refreshed this frame.
 bool prepareWorldForFrame();
+
+// Restores the world now when a restore is due: a command that came with
+// the reshape, before its frame, acts on the world and not on what the
+// window system left in the back buffer.
+void takeDueRestore();
 
 // The window doesn't cover the world, which waits in the snapshot.
 bool worldHeld();

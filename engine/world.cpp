@@ -147,6 +147,7 @@ bool snapshotFitsWorld() {
 }
 
 bool canEditWorld() {
+    takeDueRestore();
     return !worldHeld();
 }
 

@@ -189,6 +189,50 @@ TEST_F(WindowHold, StoppedWorldStaysStoppedAndStepsOnByOne) {
     expectPictureAtCounter(start, false);
 }
 
+struct DueRestoreCase {
+    const char* name;
+    unsigned char key;  // pressed between the reshape and its frame; 0: a click of the toggle tool
+};
+
+void PrintTo(const DueRestoreCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BeforeTheRestore : public GlTest, public ::testing::WithParamInterface<DueRestoreCase> {};
+
+// A reshape that replaced the back buffer, then a key or a click that came
+// with it, before the frame that restores the world: the command acts on
+// the world as it was, and nothing of it is lost.
+TEST_P(BeforeTheRestore, CommandActsOnTheWorldAsItWas) {
+    const DueRestoreCase& c = GetParam();
+    const Cells start = cellsFromText(256, 256, 60, 60, {".*.", "..*", "***"});
+    writeWorld(start);
+    stepGeneration();
+    onDisplay();
+    onReshape(state.windowWidth, state.windowHeight);
+    glDrawBuffer(GL_BACK);
+    glClear(GL_COLOR_BUFFER_BIT);  // as a window system may leave a new back buffer
+    Cells expected = start;
+    if (c.key != 0) {
+        onKey(c.key, 0, 0);
+        expected = stepReference(start, 256, 256, false);
+    } else {
+        state.toolMode = ToolMode::toggle;
+        startTool(2 * 120, 511 - 2 * 120);  // cell (120, 120) in the default view
+        state.toolMode = ToolMode::move;
+        expected[120 * 256 + 120] = 1;
+    }
+    runFrames(2);
+    EXPECT_EQ(readSnapshot(), expected);
+}
+
+const DueRestoreCase dueRestoreCases[] = {
+    {"Space", ' '},
+    {"ToggleClick", 0},
+};
+INSTANTIATE_TEST_SUITE_P(, BeforeTheRestore, ::testing::ValuesIn(dueRestoreCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A world size chosen while held is the way out the line names.
 TEST_F(WindowHold, SmallerWorldSizeEndsTheHold) {
     resizeWindow(200, 200);
