@@ -148,7 +148,7 @@ bool snapshotFitsWorld() {
 
 bool canEditWorld() {
     takeDueRestore();
-    return !worldHeld();
+    return !worldAwaitsRestore();
 }
 
 // A stale snapshot lacks an edit made while running, which waits in the

@@ -56,7 +56,8 @@ void refreshSnapshot();
 void restoreWorld();
 
 // Whether an edit may write the world: not while it is held because the
-// window doesn't cover it (app/worldstate.h). Every command that changes
+// window doesn't cover it, nor while the window takes a new world size and
+// the world is cleared (app/worldstate.h). Every command that changes
 // cells asks this, through prepareEdit or, for one that writes the world
 // anew (clear, load), directly. A restore a reshape left due is taken
 // first, so that the edit doesn't land in a back buffer the restore replaces.

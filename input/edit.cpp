@@ -56,11 +56,15 @@ FloatingPaste& paste() {
 }
 
 // A held world (app/worldstate.h) takes no edit and gives no cells: the
-// window doesn't cover the back buffer. Says so, and false then.
+// window doesn't cover the back buffer; nor does a world waiting for the
+// window to take its new size. Says so, and false then.
 bool worldEditable() {
     if (prepareEdit())
         return true;
-    tell("%s\n", heldWorldLine().c_str());
+    if (worldHeld())
+        tell("%s\n", heldWorldLine().c_str());
+    else
+        tell("Not now: the window is still taking the new world size\n");
     return false;
 }
 

@@ -256,6 +256,20 @@ TEST_F(EditCommands, AHeldWorldTakesNoEditAndSaysWhy) {
     EXPECT_EQ(liveCells(readSnapshot(), 256), glider);
 }
 
+// Until the window takes a new world size the world is cleared and the
+// old one waits in the snapshot: no edit command runs, and each says why.
+TEST_F(EditCommands, AWorldSizeStillToBeTakenTakesNoEditAndSaysWhy) {
+    showCells(glider);
+    dragSelection({99, 99}, {102, 102});
+    onWorldSizeMenu(128);
+    ASSERT_EQ(state.windowPhase, WindowPhase::awaitingSize);
+    for (unsigned char key : {copyKey, cutKey, deleteKey, turnClockwiseKey}) {
+        SCOPED_TRACE(int(key));
+        EXPECT_EQ(printedBy([&] { press(key); }),
+                  "Not now: the window is still taking the new world size\n");
+    }
+}
+
 TEST_F(EditCommands, CommandsWithoutASelectionSayWhatIsMissing) {
     showCells(glider);
     EXPECT_EQ(printedBy([] { press(copyKey); }),

@@ -429,6 +429,21 @@ TEST_F(MenuChoice, WorldSizeWhileRunningKeepsTheStretchedWorld) {
     EXPECT_EQ(liveCells(readSnapshot(), 128), liveCells(shrunkSquares, 128));
 }
 
+// Space while the window still takes the new size used to step the
+// cleared world into the snapshot, and the reshape's restore then brought
+// back an empty world. It changes nothing until the world is back.
+TEST_F(MenuChoice, SpaceBeforeTheReshapeKeepsTheStretchedWorld) {
+    writeWorld(squares());
+    refreshSnapshot();
+    onWorldSizeMenu(128);
+    onKey(' ', 0, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (state.windowWidth != 128 && std::chrono::steady_clock::now() < deadline)
+        glutMainLoopEvent();
+    runFrames(100);
+    EXPECT_EQ(liveCells(readWorld(), 128), liveCells(shrunkSquares, 128));
+}
+
 // A window system that keeps the window's size must not stop the
 // simulation for good: after a second the world is shrunk into the window
 // as it is, and the steps go on.
