@@ -185,6 +185,8 @@ void onMouse(int button, int buttonState, int x, int y) {
     state.lastMouseY = y;
     notePointer(x, y);
     if (buttonState == GLUT_DOWN) {
+        if (state.dragButtons == 0)
+            pastePlacedByPress = false;  // its release may have gone to a menu
         // A floating paste takes the left press, whatever the tool.
         if (button == leftButton && placeFloatingPaste(x, y)) {
             pastePlacedByPress = true;

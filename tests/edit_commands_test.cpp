@@ -421,6 +421,26 @@ TEST_F(EditCommands, ThePressThatPlacesAPasteDrawsNothingWhileItIsHeld) {
     }
 }
 
+// When a menu took the release of the press that placed a paste, the next
+// press of Draw draws its whole stroke.
+TEST_F(EditCommands, AStrokeAfterAPlacingPressWithoutReleaseDraws) {
+    showCells({{100, 100}});
+    dragSelection({100, 100}, {100, 100});
+    press(copyKey);
+    showCells({});
+    const Pointer at = pointerOverCell({60, 60});
+    onPassiveMotion(at.x, at.y);
+    press(pasteKey);
+    onMouse(leftButton, GLUT_DOWN, at.x, at.y);  // placed; its release never comes
+    state.toolMode = ToolMode::draw;
+    const Pointer from = pointerOverCell({20, 20});
+    const Pointer to = pointerOverCell({22, 20});
+    onMouse(leftButton, GLUT_DOWN, from.x, from.y);
+    onMotion(to.x, to.y);
+    onMouse(leftButton, GLUT_UP, to.x, to.y);
+    EXPECT_EQ(worldCells(), sorted({{20, 20}, {21, 20}, {22, 20}, {60, 60}}));
+}
+
 // A text in a format Tessel reads that gives no cell says why in the one line.
 TEST_F(EditCommands, APatternTextWithoutACellToPasteSaysWhy) {
     struct Case {
