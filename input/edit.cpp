@@ -61,10 +61,7 @@ FloatingPaste& paste() {
 bool worldEditable() {
     if (prepareEdit())
         return true;
-    if (worldHeld())
-        tell("%s\n", heldWorldLine().c_str());
-    else
-        tell("Not now: the window is still taking the new world size\n");
+    tellWhyWorldTakesNoEdit();
     return false;
 }
 
@@ -267,6 +264,13 @@ void turnSelectionOrPaste(PatchTurn turn) {
 }
 
 }  // namespace
+
+void tellWhyWorldTakesNoEdit() {
+    if (worldHeld())
+        tell("%s\n", heldWorldLine().c_str());
+    else
+        tell("Not now: the window is still taking the new world size\n");
+}
 
 bool runEditCommand(unsigned char key) {
     switch (key) {

@@ -7,6 +7,10 @@
 // Delete or Backspace, and the turns and flips); false for any other key.
 bool runEditCommand(unsigned char key);
 
+// One line on stdout on why the world takes no edit now (canEditWorld):
+// it is held, or the window is still taking a new world size.
+void tellWhyWorldTakesNoEdit();
+
 // The key codes of the editing commands, as freeglut reports them: a
 // control letter arrives as its control code.
 enum EditKey : unsigned char {

@@ -32,13 +32,22 @@ static void recordWorldChange(Change change) {
     endUndoStep();
 }
 
+// The commands that step or write the world anew ask this; a refused one
+// says why in one line.
+static bool worldTakesCommand() {
+    if (canEditWorld())
+        return true;
+    tellWhyWorldTakesNoEdit();
+    return false;
+}
+
 // Space: stops a running simulation and computes one generation at once,
 // one step of the undo history of its own. The next frame draws the
 // snapshot this step took, the generation before the new one.
 // A held world takes no step: the back buffer lacks what the window
 // doesn't cover.
 static void stepOnce() {
-    if (!canEditWorld())
+    if (!worldTakesCommand())
         return;
     stopRunning();
     recordWorldChange(stepGeneration);
@@ -59,7 +68,7 @@ static void toggleRunning() {
 // them in the next frame. The empty world counts as generation 0, the one
 // the overlay names, so the next step catches up as after an edit.
 static void clearCells() {
-    if (!canEditWorld())
+    if (!worldTakesCommand())
         return;
     clearWorld();
     state.generation = 1;
@@ -68,7 +77,7 @@ static void clearCells() {
 }
 
 static void scatterRandomCells() {
-    if (!prepareEdit())
+    if (!worldTakesCommand() || !prepareEdit())
         return;
     scatterCells(10000);
     state.snapshotStale = true;
@@ -88,7 +97,7 @@ static void undoOrRedo(unsigned char key) {
 
 // Without a pattern file on the command line there is nothing to reload.
 static void reloadPattern() {
-    if (!state.patternNamed || !canEditWorld())
+    if (!state.patternNamed || !worldTakesCommand())
         return;
     recordWorldChange([] {
         clearWorld();

@@ -243,8 +243,10 @@ TEST_F(EditCommands, AHeldWorldTakesNoEditAndSaysWhy) {
     EXPECT_TRUE(state.edit.paste.floating);
     press(deleteKey);  // drops the floating paste, as ever
     EXPECT_FALSE(state.edit.paste.floating);
-    for (unsigned char key : {copyKey, cutKey, deleteKey, backspaceKey, turnClockwiseKey,
-                              flipTopBottomKey}) {
+    // Space steps, c clears, z scatters cells: they too say why.
+    const unsigned char keys[] = {copyKey,          cutKey, deleteKey, backspaceKey, turnClockwiseKey,
+                                  flipTopBottomKey, ' ',    'c',       'z'};
+    for (unsigned char key : keys) {
         SCOPED_TRACE(int(key));
         EXPECT_EQ(printedBy([&] { press(key); }), held);
     }
@@ -263,7 +265,8 @@ TEST_F(EditCommands, AWorldSizeStillToBeTakenTakesNoEditAndSaysWhy) {
     dragSelection({99, 99}, {102, 102});
     onWorldSizeMenu(128);
     ASSERT_EQ(state.windowPhase, WindowPhase::awaitingSize);
-    for (unsigned char key : {copyKey, cutKey, deleteKey, turnClockwiseKey}) {
+    const unsigned char keys[] = {copyKey, cutKey, deleteKey, turnClockwiseKey, ' ', 'c', 'z'};
+    for (unsigned char key : keys) {
         SCOPED_TRACE(int(key));
         EXPECT_EQ(printedBy([&] { press(key); }),
                   "Not now: the window is still taking the new world size\n");
