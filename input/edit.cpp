@@ -2,6 +2,7 @@
 #include "input/edit.h"
 
 #include "app/clipboard.h"
+#include "app/speed.h"
 #include "app/state.h"
 #include "app/text.h"
 #include "app/worldstate.h"
@@ -16,6 +17,7 @@
 #include <GL/glut.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
@@ -89,13 +91,29 @@ bool hasSelection() {
     return !isEmptyBox(selectedBox());
 }
 
+// The cells of `box` as the picture shows them. While the world steps every
+// frame the back buffer already holds the generation after the picture's,
+// and the snapshot holds the picture's.
+std::vector<unsigned char> readSelectedCells(const CellBox& box) {
+    if (!steppingEveryFrame())
+        return readBoxCells(box);
+    const std::vector<unsigned char> shown = readShownCells();
+    std::vector<unsigned char> cells;
+    cells.reserve(std::size_t(box.width) * box.height);
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        const auto row = shown.begin() + std::ptrdiff_t(y) * state.worldWidth + box.x;
+        cells.insert(cells.end(), row, row + box.width);
+    }
+    return cells;
+}
+
 // The selected cells, lifted as they are; none when there are more than a
 // patch holds, with one line saying so.
 std::optional<CellPatch> liftSelection(bool trimmed) {
     if (!worldEditable())
         return std::nullopt;
     const CellBox box = selectedBox();
-    const std::vector<unsigned char> cells = readBoxCells(box);
+    const std::vector<unsigned char> cells = readSelectedCells(box);
     const std::size_t live = std::size_t(std::count_if(
         cells.begin(), cells.end(), [](unsigned char cell) { return cell != 0; }));
     if (live > largestPatchCells) {

@@ -3,6 +3,7 @@
 // flips, against exact cell sets read back from the world.
 #include "app/clipboard.h"
 #include "app/shell.h"
+#include "app/speed.h"
 #include "app/worldstate.h"
 #include "engine/world.h"
 #include "input/edit.h"
@@ -154,6 +155,26 @@ TEST_F(EditCommands, CopyPutsTheSelectionOnTheClipboardAsRleAndChangesNoCell) {
     EXPECT_EQ(keptClipboardText(), gliderRle);
     EXPECT_EQ(fetchClipboardText(), std::optional<std::string>(gliderRle));
     EXPECT_EQ(worldCells(), joined(glider, {{90, 90}}));
+}
+
+// While running at a generation a frame the back buffer is a generation
+// ahead of the picture: the copy takes the picture's.
+TEST_F(EditCommands, CopyWhileRunningTakesTheGenerationOnScreen) {
+    const std::vector<Cell> upright = {{100, 99}, {100, 100}, {100, 101}};
+    showCells(upright);
+    onDisplay();
+    dragSelection({98, 97}, {102, 103});
+    state.speed = fullSpeed;
+    startRunning();
+    for (int frame = 0; frame < 4; ++frame) {
+        onDisplay();
+        const bool uprightShown = liveCells(readSnapshot(), state.worldWidth) == upright;
+        printedBy([] { press(copyKey); });
+        EXPECT_EQ(keptClipboardText(), uprightShown ? "x = 1, y = 3, rule = B3/S23\no$o$o!\n"
+                                                    : "x = 3, y = 1, rule = B3/S23\n3o!\n")
+            << "frame " << frame;
+    }
+    stopRunning();
 }
 
 TEST_F(EditCommands, CopyThenPastePutsTheTopLeftCellOnThePointersCell) {
