@@ -1,9 +1,9 @@
 // The command line: the options that answer without a window, and what
 // GLUT leaves of it.
 #include "app/shell.h"
-#include "app/state.h"
-#include "app/text.h"
-#include "engine/world.h"
+#include "ground/state.h"
+#include "ground/text.h"
+#include "world/commands.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,39 +1,18 @@
 // The frame cycle and the window's reshape handling.
-#include "app/clock.h"
 #include "app/shell.h"
-#include "app/speed.h"
-#include "app/state.h"
-#include "app/windowhints.h"
-#include "app/worldstate.h"
-#include "engine/world.h"
+#include "ground/state.h"
 #include "input/menus.h"
 #include "view/view.h"
+#include "world/lifecycle.h"
 
 #include <GL/glut.h>
 
 #include <algorithm>
 
-// The world's part of the frame: the restore a reshape asked for, then the
-// steps the speed gives this frame, or else the refresh of a stale snapshot.
-// Nothing while the window waits for its size or doesn't cover the world.
-static void updateWorld() {
-    if (!prepareWorldForFrame())
-        return;
-    // k generations per frame are drawn once, after the last of them; a
-    // frame between two timed steps draws like a stopped one.
-    if (const int steps = takeFrameSteps(); steps > 0) {
-        for (int i = 0; i < steps; ++i)
-            stepGeneration();
-    } else if (state.snapshotStale) {
-        refreshSnapshot();
-        state.snapshotStale = false;
-    }
-}
-
 void onDisplay() {
-    updateWorld();
+    updateWorldForFrame();
     glDrawBuffer(GL_FRONT);
-    drawView();
+    state.viewFrame = drawView();
     if (state.showInfo)
         drawInfo();
     if (state.showHelp)
@@ -80,30 +59,4 @@ void setUpWindowSize(int width, int height) {
     state.windowHeight = height;
     // Every reshape centres the world again and drops any panning.
     centreWorld();
-}
-
-// Until the reshape arrives nothing may step: the snapshot is the only copy
-// of the old world. The minimum size goes first, as a window manager holds
-// the window to it.
-void resizeWorld(int width, int height) {
-    state.worldWidth = width;
-    state.worldHeight = height;
-    state.zoom = 1.0f;
-    renewMinimumWindowSize();
-    glutReshapeWindow(width, height);
-    clearWorld();
-    if (state.windowWidth == width && state.windowHeight == height)
-        requestRestore();  // no reshape follows
-    else
-        awaitWindowSize();
-    glutPostRedisplay();
-}
-
-void centreWorld() {
-    state.offsetX = float(state.windowWidth / 2 - state.worldWidth / 2);
-    state.offsetY = float(state.windowHeight / 2 - state.worldHeight / 2);
-}
-
-void onIdle() {
-    glutPostRedisplay();
 }

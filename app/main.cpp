@@ -9,7 +9,7 @@
 // front buffer. Without a pattern file the world starts with an
 // R-pentomino at its centre. The keys, the mouse and the right-button menu
 // are described in README.md; `h` lists the keys and gestures in the window
-// (input/keytable.cpp).
+// (view/keytable.cpp).
 #include "app/shell.h"
 
 #include <GL/glut.h>

@@ -1,6 +1,6 @@
 // The world's size at start-up when a pattern file names none.
 #include "app/shell.h"
-#include "app/state.h"
+#include "ground/state.h"
 #include "patterns/pattern.h"
 
 #include <algorithm>

@@ -1,12 +1,9 @@
 // The application shell: command line, window, start-up and the frame cycle.
 #pragma once
 
-#include <optional>
+#include "ground/limits.h"
 
-// Smallest and largest world side the command line accepts before the GL
-// limits are known; the window is created at the world size.
-constexpr int smallestWorldSide = 1;
-constexpr int largestWorldSide = 16384;
+#include <optional>
 
 // What --version prints.
 constexpr const char* versionText = "Tessel 1.0";
@@ -50,22 +47,11 @@ void shrinkToGlLimits(int maxSide);
 // leaves generation 1 in the world and the content in the snapshot.
 void startWorld();
 
-// Gives the world a new size, as the "World size" menu does: zoom 1, the
-// window asked for the same size (and never to be smaller), the world
-// emptied with generation 0. The frame after the reshape draws the
-// snapshot over the new world, stretched or shrunk when their sizes
-// differ; a window that doesn't cover it holds it (app/worldstate.h).
-void resizeWorld(int width, int height);
-
-// Sets the offsets that centre the world in the window (integer halves),
-// dropping any panning.
-void centreWorld();
-
-// GLUT callbacks of the frame.
+// GLUT callbacks of the frame: the world's part (world/lifecycle.h), the
+// view and the overlays drawn into the front buffer; and the reshape.
 void onDisplay();
 void onReshape(int width, int height);
 
 // The reshape's view: projection, viewport, window size and a centred
 // world; the window's phase stays (startWorld's own call).
 void setUpWindowSize(int width, int height);
-void onIdle();

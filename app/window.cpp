@@ -1,16 +1,16 @@
 // Start-up: the window, its visual, the callbacks and the first content.
-#include "app/clipboard.h"
-#include "app/clock.h"
 #include "app/shell.h"
-#include "app/state.h"
-#include "app/windowhints.h"
-#include "app/worldstate.h"
+#include "desktop/clipboard.h"
 #include "engine/world.h"
-#include "patterns/pattern.h"
+#include "ground/clock.h"
+#include "ground/state.h"
 #include "input/edit.h"
 #include "input/keyboard.h"
 #include "input/menus.h"
 #include "input/mouse.h"
+#include "world/files.h"
+#include "world/lifecycle.h"
+#include "world/windowhints.h"
 
 #include <GL/glut.h>
 
@@ -72,17 +72,6 @@ static void startClipboard() {
         glutTimerFunc(clipboardServeInterval, onClipboardTimer, 0);
 }
 
-static void setInitialGlState() {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClearStencil(0);
-    // Single alpha bytes are read back tightly packed.
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-}
-
 // The pattern file named on the command line, else the seed.
 static void putFirstContent() {
     const int ox = state.worldWidth / 2;
@@ -98,7 +87,7 @@ void initWindow() {
     registerCallbacks();
     startClipboard();
     buildMenus();
-    setInitialGlState();
+    setEngineGlState();
     startWorld();
 }
 
@@ -111,6 +100,6 @@ void startWorld() {
     putFirstContent();
     // Copies the first content into the snapshot: the view shows it as
     // generation 0 while the back buffer holds generation 1.
-    stepGeneration();
+    stepWorld();
     state.rateBaseTime = elapsedMilliseconds();
 }

@@ -4,7 +4,7 @@
 // same world.
 #include "bench/bench.h"
 
-#include "app/state.h"
+#include "ground/state.h"
 #include "edit/paste.h"
 #include "engine/cellbox.h"
 #include "engine/world.h"

@@ -6,9 +6,10 @@
 #include "bench/bench.h"
 
 #include "app/shell.h"
-#include "app/state.h"
+#include "ground/state.h"
 #include "engine/world.h"
 #include "patterns/pattern.h"
+#include "world/files.h"
 
 #include <GL/freeglut.h>
 

@@ -29,7 +29,7 @@
 // it alone; the editing marks (bench/editmarks.cpp) come last, "edit" runs
 // them alone.
 #include "app/shell.h"
-#include "app/state.h"
+#include "ground/state.h"
 #include "bench/allocations.h"
 #include "bench/bench.h"
 #include "engine/stepplan.h"

@@ -14,7 +14,7 @@
 // can't hold are skipped and said so. First, what one flush of llvmpipe's
 // rendering costs: a point drawn and glFinish.
 #include "app/shell.h"
-#include "app/state.h"
+#include "ground/state.h"
 #include "bench/bench.h"
 #include "engine/region.h"
 #include "engine/world.h"

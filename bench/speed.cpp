@@ -11,8 +11,8 @@
 // The ratios against the step are the median of each round's own ratio.
 // measurePopulationCost then sets the overlay's ways of counting side by side.
 #include "app/shell.h"
-#include "app/speed.h"
-#include "app/state.h"
+#include "world/pacing.h"
+#include "ground/state.h"
 #include "bench/bench.h"
 #include "engine/population.h"
 #include "engine/world.h"

@@ -8,9 +8,10 @@
 // undo and one redo of such a run take (with the frame that shows it), and
 // a Space as a step of its own against a bare step, in turns, averaged. World sides the screen can't hold are skipped.
 #include "app/shell.h"
-#include "app/state.h"
+#include "ground/state.h"
 #include "bench/bench.h"
 #include "engine/undo.h"
+#include "world/commands.h"
 #include "engine/world.h"
 
 #include <GL/freeglut.h>

@@ -4,7 +4,7 @@
 // two run in alternating blocks on the same world.
 #include "bench/bench.h"
 
-#include "app/state.h"
+#include "ground/state.h"
 #include "engine/world.h"
 #include "view/view.h"
 
@@ -33,6 +33,7 @@ void drawOneSampleView() {
     glTranslatef(state.offsetX + pivotX, state.offsetY + pivotY, 0.0f);
     glScalef(state.zoom, state.zoom, 0.0f);
     glTranslatef(-pivotX, -pivotY, 0.0f);
+    bindSnapshot();
     glEnable(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

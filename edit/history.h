@@ -3,7 +3,8 @@
 // the engine reads and writes the cells (engine/undo.h).
 #pragma once
 
-#include "app/state.h"
+#include "ground/cell.h"
+#include "ground/worldholds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,19 +13,6 @@
 
 // The history's default bound on the memory its steps hold.
 constexpr std::size_t undoHistoryLimit = std::size_t(256) << 20;  // bytes
-
-// A world's width and height in cells.
-struct WorldSides {
-    int width;
-    int height;
-};
-
-constexpr bool operator==(WorldSides a, WorldSides b) {
-    return a.width == b.width && a.height == b.height;
-}
-constexpr bool operator!=(WorldSides a, WorldSides b) {
-    return !(a == b);
-}
 
 // What comes back with the cells: the counter and how it stands to the
 // world, as the frame cycle would find them with the cells just written.

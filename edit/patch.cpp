@@ -27,10 +27,6 @@ bool isTurn(PatchTurn turn) {
 
 }  // namespace
 
-bool operator==(const CellPatch& a, const CellPatch& b) {
-    return a.width == b.width && a.height == b.height && a.live == b.live;
-}
-
 CellPatch turnedPatch(const CellPatch& patch, PatchTurn turn) {
     CellPatch turned;
     turned.width = isTurn(turn) ? patch.height : patch.width;

@@ -2,26 +2,10 @@
 // pattern, as copied, pasted, turned and flipped. GL-free.
 #pragma once
 
-#include "app/cell.h"
-#include "engine/region.h"
+#include "ground/editstate.h"
 
 #include <cstddef>
 #include <vector>
-
-// The most live cells a patch holds: 128 MB of cells, all of a 4096 x 4096
-// world. A selection or a pattern with more is refused with one line.
-constexpr std::size_t largestPatchCells = std::size_t(1) << 24;
-
-// The live cells of a width x height rectangle, relative to its lower-left
-// corner, y upward as in the world, sorted by row from the bottom, then by
-// column; the others are dead.
-struct CellPatch {
-    int width = 0;
-    int height = 0;
-    std::vector<Cell> live;
-};
-
-bool operator==(const CellPatch& a, const CellPatch& b);
 
 // The quarter turns and flips of a patch or a selection.
 enum class PatchTurn {

@@ -34,10 +34,6 @@ CellBox turnedBox(const CellBox& box) {
     return {box.x + shiftX, box.y + shiftY, box.height, box.width};
 }
 
-bool boxHolds(const CellBox& box, Cell cell) {
-    return (long long)cell.x >= box.x && (long long)cell.x < (long long)box.x + box.width &&
-           (long long)cell.y >= box.y && (long long)cell.y < (long long)box.y + box.height;
-}
 
 CellBox liveCellsBox(const unsigned char* cells, int width, int height) {
     int left = width, right = -1, bottom = height, top = -1;

@@ -2,8 +2,7 @@
 // to the world, and turned about their centre. GL-free.
 #pragma once
 
-#include "app/cell.h"
-#include "engine/region.h"
+#include "ground/cell.h"
 
 // The box of cells from `a` to `b`, both included, whichever corners they are.
 CellBox boxBetween(Cell a, Cell b);
@@ -19,8 +18,6 @@ CellBox clippedBox(const CellBox& box, int width, int height);
 // half cell on the side that makes the opposite turn give `box` back.
 CellBox turnedBox(const CellBox& box);
 
-// Whether `cell` lies in `box`.
-bool boxHolds(const CellBox& box, Cell cell);
 
 // The bounding box of the live cells of `cells` (one byte each, non-zero
 // alive, rows from the bottom, width x height); empty without any.

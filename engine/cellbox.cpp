@@ -1,6 +1,6 @@
 #include "engine/cellbox.h"
 
-#include "app/state.h"
+#include "ground/state.h"
 #include "edit/selection.h"
 #include "engine/world.h"
 

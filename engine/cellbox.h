@@ -3,7 +3,7 @@
 // paste through these.
 #pragma once
 
-#include "app/cell.h"
+#include "ground/cell.h"
 #include "engine/region.h"
 
 #include <vector>

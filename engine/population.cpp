@@ -3,7 +3,7 @@
 // fragments, and an occlusion query counts the fragments that pass.
 #include "engine/population.h"
 
-#include "app/state.h"
+#include "ground/state.h"
 #include "engine/world.h"
 
 #include <GL/glext.h>
@@ -117,6 +117,11 @@ void drawSnapshotTiles() {
 }
 
 std::int64_t countByQuery() {
+    GLint drawBuffer = GL_BACK;
+    GLint filter = GL_NEAREST;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    bindSnapshot();
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
     glDrawBuffer(GL_BACK);  // nothing is written; the back buffer has every pixel
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glPushMatrix();
@@ -129,11 +134,11 @@ std::int64_t countByQuery() {
     drawSnapshotTiles();
     query.endQuery(GL_SAMPLES_PASSED);
     glDisable(GL_ALPHA_TEST);
-    useSnapshotFilter(state.cellFilter);
+    useSnapshotFilter(GLenum(filter));  // the view's both filters are one
     glDisable(GL_TEXTURE_2D);
     glPopMatrix();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDrawBuffer(GL_FRONT);
+    glDrawBuffer(GLenum(drawBuffer));
     GLuint passed = 0;
     query.getQueryObjectuiv(queryName, GL_QUERY_RESULT, &passed);
     return passed;
@@ -158,6 +163,7 @@ std::int64_t countLiveCells() {
 // size (it lags behind only until the first step after a world size change).
 std::int64_t countLiveCellsByReadBack() {
     static std::vector<GLubyte> texels;  // grows to the largest snapshot, then stays
+    bindSnapshot();
     GLint tw = 0, th = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);

@@ -15,9 +15,9 @@ enum class CellCounter {
 CellCounter cellCounter();
 
 // The live cells of the snapshot, counted with cellCounter(). Costs one
-// world-sized pass (or one read-back) and changes no pixel. Leaves the draw
-// buffer front, the snapshot's filters at cellFilter, texturing and the
-// alpha test off, and the modelview matrix as it was.
+// world-sized pass (or one read-back) and changes no pixel. Puts back the
+// draw buffer and the snapshot's filter it found, and leaves texturing and
+// the alpha test off and the modelview matrix as it was.
 std::int64_t countLiveCells();
 
 // The same count by reading the snapshot back, whatever the context offers.

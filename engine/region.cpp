@@ -2,7 +2,7 @@
 // step draws.
 #include "engine/region.h"
 
-#include "app/state.h"
+#include "ground/state.h"
 
 #include <GL/gl.h>
 

@@ -17,19 +17,13 @@
 // hold live cells, and outside them both hold only dead cells.
 #pragma once
 
+#include "ground/cell.h"
+
 #include <vector>
 
 constexpr int regionTileSide = 16;            // cells, the side of a tile (16 measured best)
 constexpr int regionScanInterval = 16;        // generations between read-backs of a partial region
 constexpr int wholeRegionScanInterval = 256;  // generations between read-backs while it covers the world
-
-// A rectangle of cells: lower-left corner and size.
-struct CellBox {
-    int x;
-    int y;
-    int width;
-    int height;
-};
 
 // What one step covers: the whole world, or the listed boxes, which never
 // overlap and lie inside the world. The boxes belong to the region and hold

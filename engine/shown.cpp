@@ -1,7 +1,5 @@
 // Reading back the cells the picture shows.
 #include "engine/world.h"
-#include "app/speed.h"
-#include "app/worldstate.h"
 
 // Whether the next frame takes the picture from the world: an edit made
 // since the last frame, while stopped or between the steps of a speed per
@@ -17,7 +15,7 @@ std::vector<unsigned char> readShownCells() {
     const int h = state.worldHeight;
     std::vector<unsigned char> cells(std::size_t(w) * h);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);  // rows of single bytes, no padding
-    if (snapshotFitsWorld() && !pictureWaitsInWorld()) {
+    if (snapshotFitsWorld() && !pictureWaitsInWorld()) {  // binds the snapshot
         glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, cells.data());
         return cells;
     }

@@ -8,7 +8,6 @@
 // that the passes test the neighbourhood itself.
 // Every pass covers the step's area: the whole world, or the boxes of the
 // active region (region.h).
-#include "app/text.h"
 #include "engine/population.h"
 #include "engine/stepplan.h"
 #include "engine/world.h"
@@ -257,6 +256,7 @@ static void writeNextGeneration() {
 
 // The snapshot takes the world, the world the next generation.
 static void computeGeneration() {
+    bindSnapshot();
     glReadBuffer(GL_BACK);
     glDrawBuffer(GL_BACK);
     stepArea = planStepArea(snapshotFitsWorld());
@@ -272,41 +272,9 @@ void stepGeneration() {
     if (state.worldHolds == WorldHolds::shownGeneration)
         computeGeneration();
     computeGeneration();
-    reportGlErrors("OpenGL error: ");
     state.generation += 1;
     state.worldHolds = WorldHolds::nextGeneration;
     state.snapshotStale = false;  // the snapshot has just taken the world
-}
-
-void changeRule(const Rule& rule) {
-    if (rule == state.rule)
-        return;
-    prepareEdit();
-    state.rule = rule;
-}
-
-void changeEdgeMode(bool wrapEdges) {
-    if (wrapEdges == state.wrapEdges)
-        return;
-    prepareEdit();
-    state.wrapEdges = wrapEdges;
-}
-
-bool chooseRule(std::string_view text) {
-    const RuleReading reading = readRule(text);
-    if (!reading.accepted) {
-        tellLine(stderr, "tessel: " + reading.problem);
-        return false;
-    }
-    changeRule(reading.rule);
-    return true;
-}
-
-void reportGlErrors(const char* label) {
-    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
-        char text[32];
-        std::fprintf(stderr, "%s: error - %s\n", label, describeGlError(error, text, sizeof text));
-    }
 }
 
 const char* describeGlError(GLenum error, char* text, std::size_t size) {

@@ -4,7 +4,7 @@
 // rule and drawn by the step.
 #pragma once
 
-#include "engine/rule.h"
+#include "rules/rule.h"
 
 #include <GL/gl.h>
 

@@ -2,15 +2,9 @@
 // card, and writing them back.
 #include "engine/undo.h"
 
-#include "app/shell.h"
-#include "app/speed.h"
-#include "app/state.h"
-#include "app/worldstate.h"
-#include "edit/history.h"
 #include "engine/population.h"
 #include "engine/world.h"
-
-#include <GL/glut.h>
+#include "ground/state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -272,6 +266,7 @@ void replaceSnapshot(WorldSides size, const std::vector<Cell>& live) {
     for (Cell cell : live)
         if (cell.x >= 0 && cell.x < size.width && cell.y >= 0 && cell.y < size.height)
             alpha[std::size_t(cell.y) * std::size_t(size.width) + std::size_t(cell.x)] = 255;
+    bindSnapshot();
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -280,72 +275,6 @@ void replaceSnapshot(WorldSides size, const std::vector<Cell>& live) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     noteSnapshotReplaced();
     forgetStepCount();
-}
-
-// A world size taken back or done again goes through the same size change.
-void applyWorldSize(const UndoRecord& record, bool forward) {
-    if (forward && !record.stretched)
-        replaceSnapshot(record.sizeAfter, record.born);
-    else
-        replaceSnapshot(record.sizeBefore, record.died);
-    const WorldSides size = forward ? record.sizeAfter : record.sizeBefore;
-    resizeWorld(size.width, size.height);
-}
-
-void applyCellChanges(const UndoRecord& record, bool forward) {
-    prepareEdit();
-    writeCells(forward ? record.born : record.died, true);
-    writeCells(forward ? record.died : record.born, false);
-    state.snapshotStale = true;
-}
-
-// A step applies to the world it left (undo) or found (redo). Every change
-// of size goes through the history, so another size means the history no
-// longer fits the world: it is dropped, with one line.
-bool fitsWorld(const UndoRecord& record, bool forward) {
-    if ((forward ? record.sizeBefore : record.sizeAfter) == worldSides())
-        return true;
-    std::printf("The world changed size outside the undo history; the history is dropped\n");
-    std::fflush(stdout);
-    clearHistory(history);
-    return false;
-}
-
-void applyRecord(const UndoRecord& record, bool forward) {
-    if (record.kind == StepKind::worldSize)
-        applyWorldSize(record, forward);
-    else
-        applyCellChanges(record, forward);
-    const GenerationMark& mark = forward ? record.after : record.before;
-    state.generation = mark.generation;
-    state.worldHolds = mark.holds;
-    resetRate();
-    glutPostRedisplay();
-}
-
-void tell(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-// Undo and redo wait while a stroke is held, and while the world is held or
-// waits for a restore: it then holds nothing to write into. Says why, with
-// `done` the verb's past ("undone", "redone"), and false then.
-bool readyToApply(const char* done) {
-    if (state.running)
-        stopRunning();  // closes the run's step
-    const std::string nothing = std::string("Nothing ") + done + ": ";
-    if (openStep.depth > 0)
-        tell(nothing + "the stroke is still being drawn; release the mouse button first");
-    else if (worldHeld())
-        tell(heldWorldLine());
-    else if (state.windowPhase == WindowPhase::awaitingSize)
-        tell(nothing + "the window is still taking the new world size");
-    else if (!pictureReadable())
-        tell(nothing + "the world is still being drawn back into the window");
-    else
-        return true;
-    return false;
 }
 
 // A covered cell of a sparse step takes some fifty bytes, one of a whole
@@ -449,32 +378,28 @@ bool undoStepOpen() {
     return openStep.depth > 0;
 }
 
-namespace {
-
-// Undoes (forward false) or redoes the step `take` gives.
-bool applyStep(const UndoRecord* (*take)(UndoHistory&), bool forward) {
-    if (!readyToApply(forward ? "redone" : "undone"))
-        return false;
-    const UndoRecord* record = take(history);
-    if (!record) {
-        std::printf(forward ? "Nothing to redo\n" : "Nothing to undo\n");
-        std::fflush(stdout);
-        return false;
-    }
-    if (!fitsWorld(*record, forward))
-        return false;
-    applyRecord(*record, forward);
-    return true;
+void writeRecordCells(const UndoRecord& record, bool forward) {
+    writeCells(forward ? record.born : record.died, true);
+    writeCells(forward ? record.died : record.born, false);
 }
 
-}  // namespace
-
-bool undoStep() {
-    return applyStep(takeUndo, false);
+void replaceSnapshotOfSize(const UndoRecord& record, bool forward) {
+    if (forward && !record.stretched)
+        replaceSnapshot(record.sizeAfter, record.born);
+    else
+        replaceSnapshot(record.sizeBefore, record.died);
 }
 
-bool redoStep() {
-    return applyStep(takeRedo, true);
+const UndoRecord* takeUndoRecord() {
+    return takeUndo(history);
+}
+
+const UndoRecord* takeRedoRecord() {
+    return takeRedo(history);
+}
+
+void dropUndoHistory() {
+    clearHistory(history);
 }
 
 bool canUndo() {

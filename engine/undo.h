@@ -1,23 +1,24 @@
-// Undo and redo. Every change of cells the user makes is recorded as one
-// step of the history (edit/history.h) through the calls below, and undo
-// and redo write the recorded cells back into the generation on screen.
-//
-// A command that changes cells opens a step, covers the cells it is about to
-// change, changes them and closes the step:
+// The undo history's records, taken from the world on the graphics card
+// and written back into it. Every change of cells the user makes is
+// recorded as one step of the history (edit/history.h) through the calls
+// below, which only world/change.cpp makes: a step opens, covers the cells
+// it is about to change, changes them and closes:
 //
 //     beginUndoStep();
-//     prepareEdit();
+//     prepareEdit();        // world/lifecycle.h
 //     coverCells(box);      // or coverWholeWorld() for a world-wide change
 //     ... write the cells in box ...
 //     endUndoStep();
+//
+// Undo and redo themselves are commands (world/commands.h).
 //
 // Covering reads the covered cells back once each; closing reads them again
 // and records those that changed, with the generation number. Nothing is
 // read back outside these calls.
 #pragma once
 
-#include "app/cell.h"
-#include "engine/region.h"
+#include "edit/history.h"
+#include "ground/cell.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,16 +52,22 @@ void endUndoStep();
 // Whether a step is open.
 bool undoStepOpen();
 
-// Take back the newest step that is done, or do again the newest undone
-// one: the cells as they were, in the generation on screen, and the
-// generation number with them. A running simulation stops first, which
-// closes the run's step. Return false, changing nothing, with one line on
-// stdout saying why: when there is no such step ("Nothing to undo",
-// "Nothing to redo"), when a step is open (a stroke still held), while the
-// world is held, or while it waits for a restore (a world size waiting for
-// its window).
-bool undoStep();
-bool redoStep();
+// The newest step that is done, now counted as undone; or the newest undone
+// one, now counted as done again. nullptr when there is none.
+const UndoRecord* takeUndoRecord();
+const UndoRecord* takeRedoRecord();
+
+// Writes a cell step's cells as they were before it (forward false) or
+// after it (forward true) into the back buffer.
+void writeRecordCells(const UndoRecord& record, bool forward);
+
+// The snapshot becomes the world of a world-size step before it (forward
+// false) or after it; the restore after the size change draws it into the
+// world.
+void replaceSnapshotOfSize(const UndoRecord& record, bool forward);
+
+// Empties the history, keeping any open step.
+void dropUndoHistory();
 
 // Whether the history holds a step to undo, or one to redo.
 bool canUndo();

@@ -1,13 +1,28 @@
 // Cell operations on the world region of the back buffer and the snapshot.
 #include "engine/world.h"
-#include "app/speed.h"
-#include "app/worldstate.h"
-#include "engine/population.h"
 
-#include <GL/glut.h>
+#include "engine/population.h"
 
 #include <algorithm>
 #include <cstdlib>
+
+void setEngineGlState() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearStencil(0);
+    // Single alpha bytes are read back tightly packed.
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
+void bindSnapshot() {
+    static GLuint snapshot = 0;  // the texture name, made with the first call
+    if (snapshot == 0)
+        glGenTextures(1, &snapshot);
+    glBindTexture(GL_TEXTURE_2D, snapshot);
+}
 
 void clearWorld() {
     glDrawBuffer(GL_BACK);
@@ -112,6 +127,7 @@ void plantSeed(const Cell* cells, int length, int x0, int y0) {
 
 // The picture moves on to the newest generation when the world held it.
 void refreshSnapshot() {
+    bindSnapshot();
     glReadBuffer(GL_BACK);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 0, 0, state.worldWidth, state.worldHeight, 0);
     noteSnapshotRefreshed();
@@ -125,6 +141,7 @@ void restoreWorld() {
     // colour channels writable, and on the step's GL_REPLACE environment.
     // The cells are copied exactly, whatever filter the view last set: with
     // GL_LINEAR a single cell would come back as two.
+    bindSnapshot();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glDrawBuffer(GL_BACK);
@@ -139,30 +156,12 @@ void restoreWorld() {
 }
 
 bool snapshotFitsWorld() {
+    bindSnapshot();
     GLint width = 0;
     GLint height = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
     return width == state.worldWidth && height == state.worldHeight;
-}
-
-bool canEditWorld() {
-    takeDueRestore();
-    return !worldAwaitsRestore();
-}
-
-// A stale snapshot lacks an edit made while running, which waits in the
-// newest generation for the frame; bringing the snapshot back would lose it.
-// Between the steps of a speed per second the picture stands still as when
-// stopped, and edits work the same way.
-bool prepareEdit() {
-    if (!canEditWorld())
-        return false;
-    if (steppingEveryFrame() || state.snapshotStale ||
-        state.worldHolds != WorldHolds::nextGeneration)
-        return true;
-    restoreWorld();
-    return true;
 }
 
 // llvmpipe cuts a primitive that crosses the edge of the viewport along

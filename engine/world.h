@@ -1,15 +1,25 @@
 // The Life engine. The world is the lower-left worldWidth x worldHeight
 // pixels of the back buffer, one cell per pixel, alive where alpha is
-// non-zero. The snapshot is the bound 2D texture: a GL_ALPHA copy of the
-// world, one generation behind the back buffer while stepping.
+// non-zero. The snapshot is a 2D texture object of its own: a GL_ALPHA copy
+// of the world, one generation behind the back buffer while stepping. The
+// engine prints nothing: it returns what happened, and its callers say it.
 #pragma once
 
-#include "app/state.h"
+#include "ground/state.h"
 #include "engine/region.h"
 
 #include <cstddef>
-#include <string_view>
 #include <vector>
+
+// The GL state every operation of the engine starts from, set once when the
+// window's context is new: no depth test, clear values of 0, tightly packed
+// read-backs, an identity modelview.
+void setEngineGlState();
+
+// Binds the snapshot's texture object to GL_TEXTURE_2D, making it first;
+// every function that uses the snapshot binds it, so that another texture
+// bound elsewhere can't take its place.
+void bindSnapshot();
 
 // Empties the whole back buffer and resets the generation and the rate base.
 void clearWorld();
@@ -55,22 +65,6 @@ void refreshSnapshot();
 // picture then holds the generation on screen (WorldHolds::shownGeneration).
 void restoreWorld();
 
-// Whether an edit may write the world: not while it is held because the
-// window doesn't cover it, nor while the window takes a new world size and
-// the world is cleared (app/worldstate.h). Every command that changes
-// cells asks this, through prepareEdit or, for one that writes the world
-// anew (clear, load), directly. A restore a reshape left due is taken
-// first, so that the edit doesn't land in a back buffer the restore replaces.
-bool canEditWorld();
-
-// Call before an edit; false when the edit must not run (canEditWorld).
-// While stopped after a step, brings the generation on screen back from
-// the snapshot into the back buffer, so that the edit changes exactly what
-// the user sees; the next step catches up. The same between the steps of a
-// speed per second. While running at a speed per frame, edits act on the
-// newest generation and this only says yes.
-bool prepareEdit();
-
 // Adds to the GL_QUADS being drawn the pixels of `box` that lie in the
 // world, pixel (x, y) textured with the snapshot's texel (x - dx, y - dy):
 // folded over the world's edges when `wrap`; otherwise a pixel whose texel
@@ -96,21 +90,6 @@ bool snapshotFitsWorld();
 // generation. After prepareEdit it computes one more first, so that the
 // picture moves on by one generation.
 void stepGeneration();
-
-// Put a new rule or edge mode in force from the next step on. The hidden
-// newest generation was computed under the old one, so while stopped (or
-// between timed steps) the world goes back to the generation on screen
-// first, as for an edit, and the next step computes under the new choice.
-void changeRule(const Rule& rule);
-void changeEdgeMode(bool wrapEdges);
-
-// Puts the rule that `text` names (readRule's notations) in force from the
-// next step on. A text it refuses prints one line on stderr, "tessel: " and
-// the reason, and the rule in force stays. Returns whether it was accepted.
-bool chooseRule(std::string_view text);
-
-// Drains GL's error queue, one "%s: error - %s" line per error on stderr.
-void reportGlErrors(const char* label);
 
 // GLU's text for a GL error code, or the code in hex ("0x%04X", written
 // into `text`) when GLU has none.

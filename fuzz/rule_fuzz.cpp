@@ -1,6 +1,6 @@
 // Drives the rule reader on arbitrary bytes: an accepted rule has no B0 and
 // reads back from its own notation; a refusal is one printable line.
-#include "engine/rule.h"
+#include "rules/rule.h"
 
 #include <cstdint>
 #include <cstdio>

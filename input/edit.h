@@ -1,15 +1,10 @@
-// The editing commands: the Select tool, select all, copy, cut, clear,
-// paste with its floating pattern, and the turns and flips. Each command
-// that changes cells acts on the generation on screen, as every edit does.
+// The editing keys (the commands are world/edits.h), the Select tool and
+// the pointer the floating paste follows.
 #pragma once
 
 // Runs the editing command of `key` (Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V,
 // Delete or Backspace, and the turns and flips); false for any other key.
 bool runEditCommand(unsigned char key);
-
-// One line on stdout on why the world takes no edit now (canEditWorld):
-// it is held, or the window is still taking a new world size.
-void tellWhyWorldTakesNoEdit();
 
 // The key codes of the editing commands, as freeglut reports them: a
 // control letter arrives as its control code.

@@ -1,17 +1,15 @@
-// The keyboard commands. Each key changes the program state, calls the
-// engine or the view, and asks for a new frame.
+// The keyboard commands. Each key calls a command of the world
+// (world/commands.h) or changes the view, and asks for a new frame.
 #include "input/keyboard.h"
 
-#include "app/shell.h"
-#include "app/speed.h"
-#include "app/state.h"
-#include "app/worldstate.h"
-#include "engine/undo.h"
 #include "engine/world.h"
+#include "ground/state.h"
 #include "input/edit.h"
-#include "patterns/pattern.h"
-#include "patterns/writer.h"
 #include "view/view.h"
+#include "world/commands.h"
+#include "world/files.h"
+#include "world/lifecycle.h"
+#include "world/pacing.h"
 
 #include <GL/glut.h>
 
@@ -21,67 +19,6 @@
 #include <iterator>
 #include <optional>
 #include <vector>
-
-// Runs `change`, which may change any cell of the world, as one step of the
-// undo history.
-template <typename Change>
-static void recordWorldChange(Change change) {
-    beginUndoStep();
-    coverWholeWorld();
-    change();
-    endUndoStep();
-}
-
-// The commands that step or write the world anew ask this; a refused one
-// says why in one line.
-static bool worldTakesCommand() {
-    if (canEditWorld())
-        return true;
-    tellWhyWorldTakesNoEdit();
-    return false;
-}
-
-// Space: stops a running simulation and computes one generation at once,
-// one step of the undo history of its own. The next frame draws the
-// snapshot this step took, the generation before the new one.
-// A held world takes no step: the back buffer lacks what the window
-// doesn't cover.
-static void stepOnce() {
-    if (!worldTakesCommand())
-        return;
-    stopRunning();
-    recordWorldChange(stepGeneration);
-}
-
-// Runs at the chosen speed (app/speed.h). While the world is held, says
-// whether it runs once the window covers it again.
-static void toggleRunning() {
-    if (worldHeld())
-        state.runsAfterHold = !state.runsAfterHold;
-    else if (state.running)
-        stopRunning();
-    else
-        startRunning();
-}
-
-// The edits mark the snapshot stale so that a stopped simulation shows
-// them in the next frame. The empty world counts as generation 0, the one
-// the overlay names, so the next step catches up as after an edit.
-static void clearCells() {
-    if (!worldTakesCommand())
-        return;
-    clearWorld();
-    state.generation = 1;
-    state.worldHolds = WorldHolds::shownGeneration;
-    state.snapshotStale = true;
-}
-
-static void scatterRandomCells() {
-    if (!worldTakesCommand() || !prepareEdit())
-        return;
-    scatterCells(10000);
-    state.snapshotStale = true;
-}
 
 // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; Shift leaves Ctrl+Z's code as
 // it is.
@@ -93,17 +30,6 @@ static void undoOrRedo(unsigned char key) {
         redoStep();
     else
         undoStep();
-}
-
-// Without a pattern file on the command line there is nothing to reload.
-static void reloadPattern() {
-    if (!state.patternNamed || !worldTakesCommand())
-        return;
-    recordWorldChange([] {
-        clearWorld();
-        state.snapshotStale = true;
-        loadPattern(state.patternPath, state.worldWidth / 2, state.worldHeight / 2);
-    });
 }
 
 static void zoomOut() {
@@ -129,7 +55,7 @@ static void toggleInfo() {
 // frame that follows replaces it.
 static void switchViewModeAndReset() {
     glDrawBuffer(GL_BACK);
-    drawView();
+    state.viewFrame = drawView();
     state.zoom = 1.0f;
     state.offsetX = 0.0f;
     state.offsetY = 0.0f;
@@ -189,7 +115,7 @@ static void fitViewToLiveCells() {
 
 static void printViewParameters() {
     std::printf("t: %f %f  z: %f  r: %f  c: %f %f\n", state.offsetX, state.offsetY, state.zoom,
-                state.rotation, state.pivotX, state.pivotY);
+                state.rotation, state.viewFrame.pivotX, state.viewFrame.pivotY);
     std::fflush(stdout);
 }
 
@@ -199,8 +125,8 @@ static bool runWorldCommand(unsigned char key) {
     switch (key) {
     case ' ': stepOnce(); return true;
     case 'g': toggleRunning(); return true;
-    case 'c': recordWorldChange(clearCells); return true;
-    case 'z': recordWorldChange(scatterRandomCells); return true;
+    case 'c': clearCells(); return true;
+    case 'z': scatterRandomCells(); return true;
     case 'l': reloadPattern(); return true;
     case ctrlZ: case ctrlY: undoOrRedo(key); return true;
     case 's': saveWorld(""); return true;  // into the current directory

@@ -1,11 +1,9 @@
 // The right-button menus: one table, walked once at start-up.
 #include "input/menus.h"
-#include "app/shell.h"
-#include "app/state.h"
-#include "engine/undo.h"
-#include "engine/world.h"
+#include "ground/state.h"
 #include "input/edit.h"
 #include "input/keyboard.h"
+#include "world/commands.h"
 
 #include <GL/freeglut.h>
 
@@ -151,14 +149,8 @@ void onEdgeMenu(int value) {
     changeEdgeMode(value != 0);
 }
 
-// The window variables follow when the reshape arrives; that reshape's
-// restore draws the old snapshot stretched over the new world. One step of
-// the undo history, which keeps the world before.
 void onWorldSizeMenu(int side) {
-    beginUndoStep();
-    coverWholeWorld();
-    resizeWorld(side, side);
-    endUndoStep();
+    chooseWorldSize(side);
 }
 
 std::string ruleMenuLabel(int index) {

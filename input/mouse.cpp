@@ -1,10 +1,10 @@
 // Mouse gestures and the drawing tools.
 #include "input/mouse.h"
-#include "app/state.h"
-#include "engine/undo.h"
 #include "engine/world.h"
+#include "ground/state.h"
 #include "input/edit.h"
 #include "view/view.h"
+#include "world/change.h"
 
 #include <GL/glut.h>
 
@@ -131,39 +131,22 @@ bool extendStroke(Cell cell) {
     if (last == noCell && !insideWorld(cell))
         return false;
     setLastCell(cell);
-    if (cell == noCell || !prepareEdit())
+    if (cell == noCell)
         return false;
     const Cell from = last == noCell ? cell : last;
-    coverLine(from, cell);
-    drawStroke(from.x, from.y, cell.x, cell.y, state.toolMode == ToolMode::draw);
-    return true;
+    const bool alive = state.toolMode == ToolMode::draw;
+    return changeAlongLine(from, cell, [&] { drawStroke(from.x, from.y, cell.x, cell.y, alive); });
 }
 
 bool toggleCell(Cell cell) {
-    if (!insideWorld(cell) || !prepareEdit())
+    if (!insideWorld(cell))
         return false;
-    coverCells({cell.x, cell.y, 1, 1});
-    setCell(cell.x, cell.y, !readCell(cell.x, cell.y));
-    setLastCell(cell);
-    return true;
-}
-
-// The undo step of a drawing gesture, from its first press to the release
-// that ends the gesture; a press joining a held gesture adds to its step.
-bool strokeStepOpen = false;
-
-void beginStrokeStep() {
-    if (strokeStepOpen)
-        return;
-    beginUndoStep();
-    strokeStepOpen = true;
-}
-
-void endStrokeStep() {
-    if (!strokeStepOpen)
-        return;
-    strokeStepOpen = false;
-    endUndoStep();
+    const bool taken = changeBoxes(
+        {{cell.x, cell.y, 1, 1}}, [&] { setCell(cell.x, cell.y, !readCell(cell.x, cell.y)); },
+        Refusal::silent);
+    if (taken)
+        setLastCell(cell);
+    return taken;
 }
 
 // The press that placed a floating paste: the pointer's moves until its
@@ -201,13 +184,15 @@ void onMouse(int button, int buttonState, int x, int y) {
     } else {
         state.dragButtons = 0;  // the first release ends the whole gesture
         pastePlacedByPress = false;
-        endStrokeStep();
+        endLongChange(LongChange::stroke);
         finishSelecting();
     }
 }
 
+// A drawing gesture is one step of the undo history, from its first press
+// to the release that ends it; a press joining a held gesture adds to it.
 void startTool(int x, int y) {
-    beginStrokeStep();
+    beginLongChange(LongChange::stroke);
     const Cell cell = windowToCell(x, y);
     setLastCell(insideWorld(cell) ? cell : noCell);
     applyTool(x, y);
@@ -226,7 +211,9 @@ void onMotion(int x, int y) {
             moveView(dx, dy);
         glutPostRedisplay();
     } else if (strokeTool()) {
-        applyTool(x, y);
+        // A drag whose press went to another window draws nothing.
+        if (strokeHeld())
+            applyTool(x, y);
     } else if (state.toolMode == ToolMode::select) {
         extendSelection(x, y);
     }
@@ -236,13 +223,8 @@ void onMotion(int x, int y) {
 
 void applyTool(int x, int y) {
     const Cell cell = windowToCell(x, y);
-    bool written = false;
     if (strokeTool())
-        written = extendStroke(cell);
+        extendStroke(cell);
     else if (state.toolMode == ToolMode::toggle)
-        written = toggleCell(cell);
-    if (!written)
-        return;
-    state.snapshotStale = true;
-    glutPostRedisplay();
+        toggleCell(cell);
 }

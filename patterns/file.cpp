@@ -1,7 +1,7 @@
 // Pattern files from the file system, and what the user is told about them.
 #include "patterns/pattern.h"
 
-#include "app/shell.h"
+#include "ground/limits.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

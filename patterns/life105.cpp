@@ -5,7 +5,7 @@
 // "#R" and "#N" name the rule, which comes into force as an RLE header's.
 #include "patterns/formats.h"
 
-#include "app/text.h"
+#include "ground/text.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,32 +1,11 @@
-// Pattern files into the world: the readers' cells are gathered as points
-// and written in one draw, a few for a huge file.
+// The rule a pattern's text declares.
 #include "patterns/pattern.h"
 
-#include "app/state.h"
-#include "engine/world.h"
 #include "patterns/rules.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
-
-// Cells per draw: 32 MB of points, so that a file of any size costs bounded
-// memory and a world of 1024 x 1024 still loads in one draw.
-constexpr std::size_t cellsPerDraw = std::size_t(1) << 22;
-
-void drawGathered(std::vector<GLfloat>& centres) {
-    setLiveCells(centres.data(), int(centres.size() / 2));
-    centres.clear();
-}
-
-void gatherCell(void* context, int x, int y) {
-    std::vector<GLfloat>& centres = *static_cast<std::vector<GLfloat>*>(context);
-    centres.push_back(GLfloat(x) + 0.5f);
-    centres.push_back(GLfloat(y) + 0.5f);
-    if (centres.size() == 2 * cellsPerDraw)
-        drawGathered(centres);
-}
 
 // The rule a file declares, without a bounded-grid suffix (":T100,100"):
 // the world's own size and edges hold.
@@ -46,36 +25,4 @@ RuleReading readDeclaredRule(const std::string& declared) {
         return reading;
     }
     return readRule(rule);
-}
-
-namespace {
-
-void takeRuleOf(const std::string& path, const PatternResult& result) {
-    if (result.rule.empty() || result.refused)
-        return;
-    const std::string file = "Pattern file '" + path + "' was made for the rule " + result.rule;
-    const RuleReading reading = readDeclaredRule(result.rule);
-    if (!reading.accepted) {
-        tellLine(stdout, file + ", which Tessel doesn't run; the rule stays " +
-                             formatRule(state.rule));
-    } else if (state.ruleFixed) {
-        if (reading.rule != state.rule)
-            tellLine(stdout, file + "; Tessel runs " + formatRule(state.rule) + ", as -rule says");
-    } else {
-        changeRule(reading.rule);
-        if (reading.rule != conwayRule)
-            tellLine(stdout, file + "; Tessel runs it");
-    }
-}
-
-}  // namespace
-
-void loadPattern(const std::string& path, int ox, int oy) {
-    std::vector<GLfloat> centres;
-    const PatternResult result = readPatternFile(path.c_str(), ox, oy, state.worldWidth,
-                                                 state.worldHeight, gatherCell, &centres);
-    takeRuleOf(path, result);
-    state.patternName = result.name;  // a save names the world after it
-    if (!centres.empty())
-        drawGathered(centres);
 }

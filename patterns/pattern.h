@@ -6,8 +6,8 @@
 // loadPattern connects that to the engine, writing the cells in one draw.
 #pragma once
 
-#include "app/text.h"
-#include "engine/rule.h"
+#include "ground/text.h"
+#include "rules/rule.h"
 
 #include <cstddef>
 #include <optional>
@@ -131,11 +131,3 @@ PatternResult readPatternFile(const char* path, int ox, int oy, int width, int h
 // refuses it, and a bounded-grid suffix (":T100,100") is left out, since the
 // world's own size and edges hold.
 RuleReading readDeclaredRule(const std::string& declared);
-
-// Reads the pattern file into the world around (ox, oy), the world centre
-// for every caller, and writes all its cells in one draw (a few for a huge
-// file); it only sets cells, it never clears any. A rule the file declares
-// comes into force with the next step (unless -rule fixed the rule); a rule
-// other than B3/S23, or one Tessel can't run, is told in one line on stdout.
-// A file without a rule keeps the rule in force.
-void loadPattern(const std::string& path, int ox, int oy);

@@ -2,7 +2,7 @@
 // programs write it.
 #include "patterns/writer.h"
 
-#include "app/text.h"
+#include "ground/text.h"
 
 #include <algorithm>
 

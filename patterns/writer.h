@@ -1,8 +1,6 @@
-// Saving the world as a pattern file: the RLE writer, the careful writing
-// of a new file, and saveWorld, which connects them to the picture.
-//
-// encodeRle and writeNewFile need no GL, so they run in the tests and the
-// fuzz targets without a window; saveWorld reads the picture's cells back.
+// Writing pattern files: the RLE writer and the careful writing of a new
+// file. GL-free, so they run in the tests and the fuzz targets without a
+// window; world/files.h connects them to the picture.
 #pragma once
 
 #include <string>
@@ -58,17 +56,3 @@ struct NewFile {
 // removes every file it made and leaves the folder as it was.
 NewFile writeNewFile(const std::string& folder, const std::string& stem,
                      const std::string& extension, std::string_view text);
-
-// What saveWorld did: the file, and how many live cells went into it.
-struct SavedWorld {
-    NewFile file;
-    long long cells = 0;
-};
-
-// Saves the cells the picture shows (the snapshot, one generation behind
-// the back buffer while stepping) as an RLE file in `folder` ("" for the
-// current directory), named after the pattern file or "tessel", then the
-// generation. Prints "Saved N cells to PATH" on stdout, or one line with
-// the reason on stderr. Reads the cells back from GL once and changes no
-// program or GL state the simulation uses.
-SavedWorld saveWorld(const std::string& folder);

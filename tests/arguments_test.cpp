@@ -1,7 +1,7 @@
 // The command line and the checked reading of numbers.
 #include "app/shell.h"
-#include "app/state.h"
-#include "app/text.h"
+#include "ground/state.h"
+#include "ground/text.h"
 
 #include <gtest/gtest.h>
 

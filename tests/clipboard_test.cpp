@@ -1,7 +1,7 @@
 // The clipboard on a real X server, against a second client in its own
 // process (tests/support/clipclient): what Tessel serves, what it fetches,
 // and how it lets go.
-#include "app/clipboard.h"
+#include "desktop/clipboard.h"
 #include "tests/support/clipprocess.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The editing commands on the real window: the Select tool, select all,
 // copy, cut, clear, paste with its floating pattern, and the turns and
 // flips, against exact cell sets read back from the world.
-#include "app/clipboard.h"
+#include "desktop/clipboard.h"
 #include "app/shell.h"
-#include "app/speed.h"
-#include "app/worldstate.h"
+#include "world/pacing.h"
+#include "world/lifecycle.h"
 #include "engine/world.h"
 #include "input/edit.h"
 #include "input/keyboard.h"

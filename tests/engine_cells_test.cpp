@@ -126,14 +126,6 @@ TEST_F(WorldCells, RefreshSnapshotCopiesTheWorld) {
     EXPECT_EQ(readSnapshot(), world);
 }
 
-TEST_F(WorldCells, ReportGlErrorsDrainsEveryErrorInItsLineFormat) {
-    glEnable(0x1234);
-    ::testing::internal::CaptureStderr();
-    reportGlErrors("label");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "label: error - invalid enumerant\n");
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-}
-
 // gluErrorString gives a null pointer for codes GLU doesn't know; that
 // pointer went to printf's %s.
 TEST_F(WorldCells, DescribeGlErrorFallsBackToTheCodeInHex) {

@@ -1,6 +1,5 @@
 // The step confined to the active region against the CPU reference: sparse
 // patterns, tile borders, the wrapped edges, and edits the region must see.
-#include "app/shell.h"
 #include "engine/region.h"
 #include "engine/world.h"
 #include "tests/fixtures/lifepatterns.h"
@@ -245,8 +244,7 @@ TEST_F(Region, EditsIntoInactiveTilesWhileStoppedAreStepped) {
         ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 1, 40));
         c.edit();
         c.reference(expected, 256);
-        state.snapshotStale = true;
-        onDisplay();
+        refreshSnapshot();  // the stopped frame's refresh
         ASSERT_EQ(readSnapshot(), expected);
         ASSERT_NO_FATAL_FAILURE(expectStepsMatch(expected, 41, 100));
     }

@@ -132,15 +132,4 @@ TEST_F(Step, StepLeavesSnapshotOneGenerationBehind) {
     EXPECT_EQ(state.generation, 1);
 }
 
-TEST_F(Step, StepReportsPendingGlErrorsUnderItsLabel) {
-    glEnable(0x1234);  // not a capability: GL_INVALID_ENUM waits in GL
-    ::testing::internal::CaptureStderr();
-    stepGeneration();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "OpenGL error: : error - invalid enumerant\n");
-    ::testing::internal::CaptureStderr();
-    stepGeneration();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-}
-
 }  // namespace

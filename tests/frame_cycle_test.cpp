@@ -1,6 +1,7 @@
 // Start-up, the frame cycle and reshape handling.
 #include "app/shell.h"
 #include "engine/world.h"
+#include "world/lifecycle.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
 
@@ -191,5 +192,25 @@ TEST_F(Frame, StartUpShrinkToTheGlLimitsDoesntShowTheSeedTwice) {
     EXPECT_EQ(liveCells(readWorld(), 200), liveCells(stepReference(shown, 200, 200, false), 200));
 }
 
+
+TEST_F(Frame, ReportGlErrorsDrainsEveryErrorInItsLineFormat) {
+    glEnable(0x1234);
+    ::testing::internal::CaptureStderr();
+    reportGlErrors("label");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "label: error - invalid enumerant\n");
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The world's step says the GL errors the engine leaves.
+TEST_F(Frame, StepReportsPendingGlErrorsUnderItsLabel) {
+    glEnable(0x1234);  // not a capability: GL_INVALID_ENUM waits in GL
+    ::testing::internal::CaptureStderr();
+    stepWorld();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "OpenGL error: : error - invalid enumerant\n");
+    ::testing::internal::CaptureStderr();
+    stepWorld();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
 
 }  // namespace

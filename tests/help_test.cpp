@@ -3,7 +3,7 @@
 #include "app/shell.h"
 #include "engine/world.h"
 #include "input/keyboard.h"
-#include "input/keytable.h"
+#include "view/keytable.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
 #include "view/view.h"

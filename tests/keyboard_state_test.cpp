@@ -1,6 +1,6 @@
 // The keyboard commands against the program state they must leave, and the
 // new frame every key but Esc asks for.
-#include "app/clock.h"
+#include "ground/clock.h"
 #include "engine/world.h"
 #include "input/keyboard.h"
 #include "tests/support/glfixture.h"
@@ -313,8 +313,8 @@ TEST_F(GlTest, UPrintsTheViewParameters) {
     state.offsetY = -3.0f;
     state.zoom = 2.0f;
     state.rotation = 45.0f;
-    state.pivotX = 243.5f;
-    state.pivotY = 259.0f;
+    state.viewFrame.pivotX = 243.5f;
+    state.viewFrame.pivotY = 259.0f;
     const ProgramState before = state;
     testing::internal::CaptureStdout();
     onKey('u', 0, 0);

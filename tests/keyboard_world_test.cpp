@@ -8,6 +8,7 @@
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
 #include "view/view.h"
+#include "world/pacing.h"
 
 #include <GL/glut.h>
 

@@ -1,6 +1,6 @@
 // The key table: README.md shows exactly what it says, and its lines fit
 // the help overlay. GL-free.
-#include "input/keytable.h"
+#include "view/keytable.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(KeyTable, ReadmeShowsTheKeyTable) {
     ASSERT_FALSE(readme.empty()) << "can't read " << TESSEL_README;
     std::string expected;
     ASSERT_TRUE(withReadmeKeyTable(readme, &expected)) << "README.md lost its key table markers";
-    EXPECT_EQ(readme, expected) << "README.md's key table differs from input/keytable.cpp; "
+    EXPECT_EQ(readme, expected) << "README.md's key table differs from view/keytable.cpp; "
                                    "cmake --build build --target readme-keys writes it again";
 }
 
@@ -39,7 +39,7 @@ TEST(KeyTable, WritesMarkdownRows) {
 
 TEST(KeyTable, ReplacesOnlyTheTextBetweenTheMarkers) {
     const std::string begin =
-        "<!-- The key table is written from input/keytable.cpp: "
+        "<!-- The key table is written from view/keytable.cpp: "
         "cmake --build build --target readme-keys -->\n";
     const std::string end = "<!-- End of the key table -->\n";
     std::string result;

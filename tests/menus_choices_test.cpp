@@ -6,6 +6,7 @@
 #include "input/menus.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
+#include "world/commands.h"
 
 #include <GL/freeglut.h>
 

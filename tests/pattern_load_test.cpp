@@ -4,6 +4,7 @@
 #include "patterns/pattern.h"
 #include "tests/fixtures/patternfiles.h"
 #include "tests/support/glfixture.h"
+#include "world/files.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // the live cells read back from the snapshot, the generation on screen.
 #define GL_GLEXT_PROTOTYPES 1  // the test's own query, from the GL 1.5 entry points
 #include "app/shell.h"
-#include "app/speed.h"
+#include "world/pacing.h"
 #include "engine/population.h"
 #include "engine/world.h"
 #include "input/keyboard.h"
@@ -10,6 +10,8 @@
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
 #include "view/view.h"
+#include "world/commands.h"
+#include "world/lifecycle.h"
 
 #include <GL/glext.h>
 #include <GL/glut.h>
@@ -32,6 +34,7 @@ void loadSnapshot(const Cells& cells, int width, int height) {
     for (size_t i = 0; i < cells.size(); ++i)
         alpha[i] = cells[i] ? 255 : 0;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    bindSnapshot();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                  alpha.data());
 }

@@ -1,6 +1,6 @@
-// readmekeys README.md: writes the key table of input/keytable.cpp into the
+// readmekeys README.md: writes the key table of view/keytable.cpp into the
 // README between its two marker lines. Run by the readme-keys target.
-#include "input/keytable.h"
+#include "view/keytable.h"
 
 #include <cstdio>
 #include <fstream>

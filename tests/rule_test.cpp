@@ -1,7 +1,7 @@
 // Rule notations and the pass plans made for rules, without a window.
-#include "engine/hensel.h"
-#include "engine/maprule.h"
-#include "engine/rule.h"
+#include "rules/hensel.h"
+#include "rules/maprule.h"
+#include "rules/rule.h"
 #include "engine/stepplan.h"
 #include "tests/support/randomrules.h"
 

@@ -2,7 +2,7 @@
 // names the file after the pattern, and disturbs neither the world nor the
 // simulation.
 #include "app/shell.h"
-#include "app/speed.h"
+#include "world/pacing.h"
 #include "engine/world.h"
 #include "input/keyboard.h"
 #include "input/menus.h"
@@ -11,6 +11,7 @@
 #include "tests/fixtures/patternfiles.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
+#include "world/files.h"
 
 #include <GL/freeglut.h>
 

@@ -1,8 +1,8 @@
 // The speed ladder: its keys, generations per frame against the reference,
 // and the timer that paces the speeds per second.
-#include "app/clock.h"
+#include "ground/clock.h"
 #include "app/shell.h"
-#include "app/speed.h"
+#include "world/pacing.h"
 #include "engine/world.h"
 #include "input/keyboard.h"
 #include "tests/support/glfixture.h"

@@ -1,12 +1,13 @@
 // The recording calls of the undo history on the real window: what a step
 // keeps, what undo and redo write back, and what is read back for it.
 #include "app/shell.h"
-#include "app/worldstate.h"
+#include "world/lifecycle.h"
 #include "engine/cellbox.h"
 #include "engine/undo.h"
 #include "engine/world.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
+#include "world/commands.h"
 
 #include <GL/glut.h>
 

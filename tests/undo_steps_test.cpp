@@ -3,7 +3,7 @@
 // generation number after each, and that the world goes on from there as
 // it would have.
 #include "app/shell.h"
-#include "app/worldstate.h"
+#include "world/lifecycle.h"
 #include "engine/undo.h"
 #include "engine/world.h"
 #include "input/keyboard.h"
@@ -13,6 +13,7 @@
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
 #include "view/view.h"
+#include "world/pacing.h"
 
 #include <GL/glut.h>
 

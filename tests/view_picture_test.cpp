@@ -1,5 +1,5 @@
 // The picture in the front buffer: cells, grid, border, overlay, perspective.
-#include "app/clock.h"
+#include "ground/clock.h"
 #include "app/shell.h"
 #include "engine/world.h"
 #include "input/keyboard.h"

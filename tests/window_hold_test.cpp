@@ -2,8 +2,8 @@
 // window manager for, the world held intact while the window is too small,
 // and the counter level with the picture after every resize.
 #include "app/shell.h"
-#include "app/speed.h"
-#include "app/worldstate.h"
+#include "world/pacing.h"
+#include "world/lifecycle.h"
 #include "engine/world.h"
 #include "input/keyboard.h"
 #include "input/menus.h"
@@ -11,6 +11,7 @@
 #include "patterns/writer.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
+#include "world/files.h"
 
 #include <GL/glx.h>
 #include <X11/Xutil.h>

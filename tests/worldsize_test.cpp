@@ -2,7 +2,7 @@
 // size: the box its cells take around the centre, the world that holds it
 // with its margins, and the caps of the screen and the GL limits.
 #include "app/shell.h"
-#include "app/state.h"
+#include "ground/state.h"
 #include "patterns/pattern.h"
 #include "tests/fixtures/patternfiles.h"
 

@@ -1,6 +1,7 @@
 #include "view/editview.h"
 
-#include "app/state.h"
+#include "ground/state.h"
+#include "edit/paste.h"
 #include "edit/selection.h"
 #include "view/view.h"
 
@@ -55,11 +56,11 @@ void drawSelection() {
     outlineBox(box);
 }
 
-void drawFloatingPaste() {
+void drawFloatingPaste(const ViewFrame& frame) {
     const FloatingPaste& paste = state.edit.paste;
     if (!paste.floating)
         return;
-    const Cell pointer = windowToCell(state.pointerX, state.pointerY);
+    const Cell pointer = frameCell(frame, state.pointerX, state.pointerY);
     if (pointer == noCell)
         return;
     const Cell corner = pasteCorner(paste, pointer);

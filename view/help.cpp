@@ -1,5 +1,5 @@
 // The help overlay: the key table and the mouse gestures over the picture.
-#include "input/keytable.h"
+#include "view/keytable.h"
 #include "view/view.h"
 
 #include <GL/glut.h>

@@ -33,27 +33,27 @@ static Cell cellAt(double x, double y) {
 // The orthographic mapping with the pivot of the last orthographic frame.
 // Below zoom 0 the picture is turned by half a turn and the mapping still
 // holds; at zoom 0 the world shrinks to a point.
-static Cell flatCell(int mx, int my) {
+static Cell flatCell(const ViewFrame& frame, int mx, int my) {
     if (state.zoom == 0.0f)
         return noCell;
     const Point centre = pixelCentre(mx, my);
-    const float fx = (centre.x - state.offsetX - state.pivotX) / state.zoom;
-    const float fy = (centre.y - state.offsetY - state.pivotY) / state.zoom;
+    const float fx = (centre.x - state.offsetX - frame.pivotX) / state.zoom;
+    const float fy = (centre.y - state.offsetY - frame.pivotY) / state.zoom;
     const Point p = rotatePoint(-state.rotation, fx, fy);
-    return cellAt(double(p.x) + state.pivotX, double(p.y) + state.pivotY);
+    return cellAt(double(p.x) + frame.pivotX, double(p.y) + frame.pivotY);
 }
 
 // The ray through the pixel, from the near to the far plane, in world units
 // of the last perspective frame, meets the world's plane z = 0 where that
 // frame drew it: between the clipping planes, else nowhere.
-static Cell tiltedCell(int mx, int my) {
+static Cell tiltedCell(const ViewFrame& frame, int mx, int my) {
     const Point centre = pixelCentre(mx, my);
     GLdouble nearX, nearY, nearZ, farX, farY, farZ;
-    if (!gluUnProject(centre.x, centre.y, 0.0, state.perspectiveModelview,
-                      state.perspectiveProjection, state.perspectiveViewport, &nearX, &nearY,
+    if (!gluUnProject(centre.x, centre.y, 0.0, frame.modelview,
+                      frame.projection, frame.viewport, &nearX, &nearY,
                       &nearZ) ||
-        !gluUnProject(centre.x, centre.y, 1.0, state.perspectiveModelview,
-                      state.perspectiveProjection, state.perspectiveViewport, &farX, &farY,
+        !gluUnProject(centre.x, centre.y, 1.0, frame.modelview,
+                      frame.projection, frame.viewport, &farX, &farY,
                       &farZ))
         return noCell;  // no perspective frame yet
     if (nearZ == farZ)
@@ -64,8 +64,12 @@ static Cell tiltedCell(int mx, int my) {
     return cellAt(nearX + t * (farX - nearX), nearY + t * (farY - nearY));
 }
 
+Cell frameCell(const ViewFrame& frame, int mx, int my) {
+    return state.perspective ? tiltedCell(frame, mx, my) : flatCell(frame, mx, my);
+}
+
 Cell windowToCell(int mx, int my) {
-    return state.perspective ? tiltedCell(mx, my) : flatCell(mx, my);
+    return frameCell(state.viewFrame, mx, my);
 }
 
 // A world point p lies at window point M + zoom * R * (p + offset - M), M

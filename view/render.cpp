@@ -1,9 +1,9 @@
 // Rendering of the snapshot into the front buffer, grid, border and overlay.
 #include "view/view.h"
-#include "engine/world.h"
-#include "app/clock.h"
-#include "app/speed.h"
+
 #include "engine/population.h"
+#include "engine/world.h"
+#include "ground/clock.h"
 #include "view/editview.h"
 
 #include <GL/glu.h>
@@ -18,7 +18,7 @@
 
 // The world as a plane centred on the origin, turned about its normal,
 // tilted back and seen by a camera `cameraZ` away.
-static void pushPerspectiveTransform() {
+static void pushPerspectiveTransform(ViewFrame& frame) {
     const double aspect = state.windowHeight > 0 && state.windowWidth > 0
                               ? double(state.windowWidth) / state.windowHeight
                               : 1.0;  // a minimised window has no shape to keep
@@ -34,23 +34,23 @@ static void pushPerspectiveTransform() {
     glRotatef(state.rotation, 0.0f, 0.0f, 1.0f);
     glTranslatef(-(state.worldWidth / 2), -(state.worldHeight / 2), 0.0f);
     // Picking unprojects the pointer with what this frame draws with.
-    glGetDoublev(GL_MODELVIEW_MATRIX, state.perspectiveModelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, state.perspectiveProjection);
-    glGetIntegerv(GL_VIEWPORT, state.perspectiveViewport);
+    glGetDoublev(GL_MODELVIEW_MATRIX, frame.modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, frame.projection);
+    glGetIntegerv(GL_VIEWPORT, frame.viewport);
 }
 
 // Zoom and rotation act about the window centre; the pivot is kept for
-// windowToCell.
-static void pushOrthographicTransform() {
-    state.pivotX = state.windowWidth / 2 - state.offsetX;
-    state.pivotY = state.windowHeight / 2 - state.offsetY;
+// picking.
+static void pushOrthographicTransform(ViewFrame& frame) {
+    frame.pivotX = state.windowWidth / 2 - state.offsetX;
+    frame.pivotY = state.windowHeight / 2 - state.offsetY;
     glPushMatrix();
     glLoadIdentity();
     glTranslatef(state.offsetX, state.offsetY, 0.0f);
-    glTranslatef(state.pivotX, state.pivotY, 0.0f);
+    glTranslatef(frame.pivotX, frame.pivotY, 0.0f);
     glScalef(state.zoom, state.zoom, 0.0f);
     glRotatef(state.rotation, 0.0f, 0.0f, 1.0f);
-    glTranslatef(-state.pivotX, -state.pivotY, 0.0f);
+    glTranslatef(-frame.pivotX, -frame.pivotY, 0.0f);
 }
 
 static void popViewTransform() {
@@ -111,6 +111,7 @@ static void drawCells() {
     const int samples = state.perspective ? 1 : samplesPerPixel(state.zoom, state.rotation);
     const GLint filter = samples > 1 ? GL_NEAREST : GLint(state.cellFilter);
     const GLint wrap = state.wrapEdges ? GL_REPEAT : GL_CLAMP;
+    bindSnapshot();
     glEnable(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -128,14 +129,15 @@ static void drawCells() {
     glAlphaFunc(GL_GREATER, 0.0f);
 }
 
-void drawView() {
+ViewFrame drawView() {
+    ViewFrame frame = state.viewFrame;
     glDrawBuffer(GL_FRONT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT);
     if (state.perspective)
-        pushPerspectiveTransform();
+        pushPerspectiveTransform(frame);
     else
-        pushOrthographicTransform();
+        pushOrthographicTransform(frame);
     // The border goes under the cells, so that where it can't keep clear of
     // them (the perspective view) it hides none; the grid goes over them.
     const bool grid = state.zoom >= 8.0f && state.showGrid && !state.perspective;
@@ -148,8 +150,9 @@ void drawView() {
         drawGrid(0, 0, state.worldWidth, state.worldHeight);
     }
     drawSelection();
-    drawFloatingPaste();
+    drawFloatingPaste(frame);
     popViewTransform();
+    return frame;
 }
 
 void drawGrid(int x0, int y0, int x1, int y1) {

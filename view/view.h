@@ -2,14 +2,15 @@
 // mapping between pointer positions and cells.
 #pragma once
 
-#include "app/state.h"
-#include "engine/region.h"
+#include "ground/state.h"
 
 #include <cstddef>
 #include <cstdint>
 
-// Renders the snapshot into the front buffer in the current view mode.
-void drawView();
+// Renders the snapshot into the front buffer in the current view mode, and
+// gives what it drew with; the frame cycle keeps that in state.viewFrame
+// for picking.
+ViewFrame drawView();
 
 // How many times, in each direction, the view samples every pixel for the
 // cells at `zoom` and `rotation`: 1 from zoom 1 up (and at zoom 0), else
@@ -39,7 +40,7 @@ void drawHelp();
 
 // One line over a dark box at the window's top-left corner, as the help's,
 // broken at spaces where the window is narrower: why the world is held and
-// what to do (app/worldstate.h). Drawn over the help, which shows again
+// what to do (heldWorldLine). Drawn over the help, which shows again
 // once the world is back.
 void drawHeldNotice(const char* line);
 
@@ -81,6 +82,9 @@ void drawText(int x, int y, const char* text);
 // pointer's pixel: at zoom 0, above the horizon, for positions that aren't
 // finite. Cells outside the world are given as they are.
 Cell windowToCell(int mx, int my);
+
+// The same through the frame `frame` drew with.
+Cell frameCell(const ViewFrame& frame, int mx, int my);
 
 // The flat, unturned view that fits a box of cells: its zoom and offsets.
 struct FittedView {

@@ -8,18 +8,19 @@
 #include <GL/freeglut.h>
 
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
-namespace {
-
 using Clock = std::chrono::steady_clock;
 
-// Pumps GLUT until `done` holds or `milliseconds` have passed.
-template <typename Condition>
-bool pumpUntil(Condition done, int milliseconds) {
+static bool windowHasSize(int width, int height) {
+    return glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height;
+}
+
+bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
     while (!done()) {
         if (Clock::now() > deadline)
@@ -28,40 +29,6 @@ bool pumpUntil(Condition done, int milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
-}
-
-bool windowHasSize(int width, int height) {
-    return glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height;
-}
-
-StartUpRecord record;
-
-}  // namespace
-
-const StartUpRecord& startUpRecord() {
-    openTestWindow();
-    return record;
-}
-
-void openTestWindow() {
-    static bool opened = false;
-    if (opened)
-        return;
-    opened = true;
-    static char name[] = "tessel-tests";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    glutInit(&argc, argv);
-    parseArguments(argc, argv);
-    initWindow();
-    record.stateAfterInit = state;
-    // The reshape the window system sends once the window is shown.
-    if (!pumpUntil([] { return state.windowPhase != WindowPhase::opening; }, 5000))
-        std::fprintf(stderr, "test window: no reshape notification arrived\n");
-    pumpEvents(100);
-    record.stateAfterShowing = state;
-    record.world = readWorld();
-    record.snapshot = readSnapshot();
 }
 
 void pumpEvents(int milliseconds) {
@@ -78,21 +45,6 @@ void resizeWindow(int width, int height) {
                    5000))
         ADD_FAILURE() << "the window did not take the size " << width << " x " << height;
     pumpEvents(20);
-}
-
-void resetProgram(int worldWidth, int worldHeight, int windowWidth, int windowHeight) {
-    resizeWindow(windowWidth, windowHeight);
-    glutIdleFunc(nullptr);
-    state = ProgramState{};
-    state.worldWidth = worldWidth;
-    state.worldHeight = worldHeight;
-    onReshape(windowWidth, windowHeight);  // first reshape: centres, no restore
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    clearWorld();
-    refreshSnapshot();
-    forgetUndoHistory();
-    reportGlErrors("test reset");
 }
 
 // The back buffer's lower-left width x height pixels, 1 where alpha is set.
@@ -115,6 +67,7 @@ Cells readBackBuffer() {
 }
 
 Cells readSnapshot(int* width, int* height) {
+    bindSnapshot();
     GLint w = 0;
     GLint h = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
@@ -180,24 +133,6 @@ Point greenCentre(const Picture& picture, int* count) {
     if (*count == 0)
         return {NAN, NAN};
     return {float(sumX / *count), float(sumY / *count)};
-}
-
-Pointer pointerOverCell(Cell cell) {
-    const Cells kept = readWorld();
-    Cells lone(kept.size(), 0);
-    lone[size_t(cell.y) * state.worldWidth + cell.x] = 1;
-    writeWorld(lone);
-    refreshSnapshot();
-    drawView();
-    int count = 0;
-    const Point centre = greenCentre(readPicture(), &count);
-    writeWorld(kept);
-    refreshSnapshot();
-    EXPECT_GT(count, 0) << "cell " << cell << " is not in the picture";
-    if (count == 0)
-        return {-1, -1};
-    const int glY = int(std::lround(centre.y));
-    return {int(std::lround(centre.x)), state.windowHeight - 1 - glY};
 }
 
 std::vector<Cell> liveCells(const Cells& cells, int worldWidth) {

@@ -2,15 +2,21 @@
 // program state resets, and read-back of the world and the picture.
 #pragma once
 
-#include "app/state.h"
+#include "ground/state.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
-// Opens the window with the program's own start-up the first time it is
-// called; GLUT initialises once per process.
+// Opens the window the first time it is called; GLUT initialises once per
+// process. The program's tests (tesselfixture) open it with the program's
+// own start-up; the engine's (tesselenginefixture) open a bare GLUT window
+// with the same visual and GL state, without the program above the engine.
 void openTestWindow();
+
+// Pumps GLUT until `done` holds or `milliseconds` have passed; false then.
+bool pumpUntil(const std::function<bool()>& done, int milliseconds);
 
 // Runs what GLUT has queued (reshape notifications, a posted redisplay,
 // which may step when running) for at least `milliseconds`.
@@ -19,7 +25,7 @@ void pumpEvents(int milliseconds = 0);
 // Resets every state variable to its start value, gives the window and the
 // world the sizes asked for (zoom stays 2, as at start-up), centres the world
 // and empties it with generation 0. The snapshot is refreshed from the empty
-// world and no reshape is pending afterwards.
+// world, the undo history emptied, and no reshape is pending afterwards.
 void resetProgram(int worldWidth = 256, int worldHeight = 256, int windowWidth = 512,
                   int windowHeight = 512);
 

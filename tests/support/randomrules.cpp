@@ -1,6 +1,6 @@
 #include "tests/support/randomrules.h"
 
-#include "engine/hensel.h"
+#include "rules/hensel.h"
 
 Rule randomTable(std::mt19937& generator) {
     Rule rule;

@@ -1,7 +1,7 @@
 // Rules drawn at random for the tests of the neighbourhood step. GL-free.
 #pragma once
 
-#include "engine/rule.h"
+#include "rules/rule.h"
 
 #include <random>
 

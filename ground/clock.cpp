@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "ground/clock.h"
 
 #include <chrono>
 

@@ -1,35 +1,15 @@
 // The window's phase and every change of it.
-#include "app/worldstate.h"
+#include "world/lifecycle.h"
 
-#include "app/clock.h"
-#include "app/shell.h"
-#include "app/speed.h"
-#include "app/state.h"
-#include "app/windowhints.h"
 #include "engine/world.h"
+#include "ground/clock.h"
+#include "ground/state.h"
+#include "world/pacing.h"
+#include "world/windowhints.h"
 
 #include <GL/glut.h>
 
 #include <cstdio>
-
-bool windowCoversWorld() {
-    return state.windowWidth >= state.worldWidth && state.windowHeight >= state.worldHeight;
-}
-
-bool worldHeld() {
-    return state.windowPhase == WindowPhase::held;
-}
-
-bool worldAwaitsRestore() {
-    const WindowPhase phase = state.windowPhase;
-    return phase == WindowPhase::restoreDue || phase == WindowPhase::awaitingSize ||
-           phase == WindowPhase::held;
-}
-
-std::string heldWorldLine() {
-    return "World held: enlarge the window to " + std::to_string(state.worldWidth) + " x " +
-           std::to_string(state.worldHeight) + ", or choose a smaller world size";
-}
 
 // The simulation pauses while held and runs on once the world is back.
 static void holdWorld() {
@@ -96,7 +76,7 @@ static bool sizeStillAwaited() {
     return false;
 }
 
-bool prepareWorldForFrame() {
+static bool prepareWorldForFrame() {
     keepMinimumWindowSize();
     if (state.windowPhase == WindowPhase::awaitingSize && sizeStillAwaited())
         return false;
@@ -112,4 +92,71 @@ void takeDueRestore() {
     // Brings back the generation on screen; the next step catches up.
     restoreWorld();
     enterPhase(WindowPhase::steady);
+}
+
+bool canEditWorld() {
+    takeDueRestore();
+    return !worldAwaitsRestore();
+}
+
+// A stale snapshot lacks an edit made while running, which waits in the
+// newest generation for the frame; bringing the snapshot back would lose it.
+// Between the steps of a speed per second the picture stands still as when
+// stopped, and edits work the same way.
+bool prepareEdit() {
+    if (!canEditWorld())
+        return false;
+    if (steppingEveryFrame() || state.snapshotStale ||
+        state.worldHolds != WorldHolds::nextGeneration)
+        return true;
+    restoreWorld();
+    return true;
+}
+
+void updateWorldForFrame() {
+    if (!prepareWorldForFrame())
+        return;
+    // k generations per frame are drawn once, after the last of them; a
+    // frame between two timed steps draws like a stopped one.
+    if (const int steps = takeFrameSteps(); steps > 0) {
+        for (int i = 0; i < steps; ++i)
+            stepWorld();
+    } else if (state.snapshotStale) {
+        refreshSnapshot();
+        state.snapshotStale = false;
+    }
+}
+
+void stepWorld() {
+    stepGeneration();
+    reportGlErrors("OpenGL error: ");
+}
+
+void reportGlErrors(const char* label) {
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        char text[32];
+        std::fprintf(stderr, "%s: error - %s\n", label, describeGlError(error, text, sizeof text));
+    }
+}
+
+// Until the reshape arrives nothing may step: the snapshot is the only copy
+// of the old world. The minimum size goes first, as a window manager holds
+// the window to it.
+void resizeWorld(int width, int height) {
+    state.worldWidth = width;
+    state.worldHeight = height;
+    state.zoom = 1.0f;
+    renewMinimumWindowSize();
+    glutReshapeWindow(width, height);
+    clearWorld();
+    if (state.windowWidth == width && state.windowHeight == height)
+        requestRestore();  // no reshape follows
+    else
+        awaitWindowSize();
+    glutPostRedisplay();
+}
+
+void centreWorld() {
+    state.offsetX = float(state.windowWidth / 2 - state.worldWidth / 2);
+    state.offsetY = float(state.windowHeight / 2 - state.worldHeight / 2);
 }

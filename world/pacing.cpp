@@ -1,30 +1,20 @@
-#include "app/speed.h"
+#include "world/pacing.h"
 
-#include "app/clock.h"
-#include "app/shell.h"
-#include "app/state.h"
-#include "engine/undo.h"
+#include "ground/clock.h"
+#include "ground/state.h"
+#include "world/change.h"
 
 #include <GL/glut.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 // GLUT can't cancel a timer, so each one carries the token of the run that
 // set it; starting, stopping and changing speed take a new token and leave
 // older timers to fire once and do nothing.
 static int stepTimerToken = 0;    // token of the live step timer
 static double nextStepTime = 0;   // elapsedMilliseconds() when the next timed step is due
-
-static int clampedRung(int rung) {
-    return std::clamp(rung, 0, speedCount - 1);
-}
-
-const Speed& currentSpeed() {
-    return speedLadder[clampedRung(state.speed)];
-}
 
 static double stepInterval() {
     return 1000.0 / currentSpeed().count;
@@ -52,10 +42,8 @@ static void startPacing() {
 // the world is kept at both ends, never in between, so the run's steps
 // read nothing back for it.
 void startRunning() {
-    if (!state.running) {
-        beginUndoStep();
-        coverWholeWorld();
-    }
+    if (!state.running)
+        beginLongChange(LongChange::run);
     state.running = true;
     startPacing();
 }
@@ -64,7 +52,7 @@ void stopRunning() {
     const bool wasRunning = state.running;
     state.running = false;
     if (wasRunning)
-        endUndoStep();
+        endLongChange(LongChange::run);
     state.stepDue = false;
     ++stepTimerToken;
     glutIdleFunc(nullptr);
@@ -78,15 +66,6 @@ void changeSpeed(int rungs) {
     resetRate();
     if (state.running)
         startPacing();
-}
-
-void resetRate() {
-    state.rateBaseGeneration = state.generation;
-    state.rateBaseTime = elapsedMilliseconds();
-}
-
-bool steppingEveryFrame() {
-    return state.running && currentSpeed().pace == Pace::perFrame;
 }
 
 int takeFrameSteps() {
@@ -114,11 +93,6 @@ void onStepTimer(int token) {
     setStepTimer(now);
 }
 
-void formatSpeed(const Speed& speed, char* text, std::size_t size) {
-    if (speed.pace == Pace::perSecond)
-        std::snprintf(text, size, "%d/s", speed.count);
-    else if (speed.count == 1)
-        std::snprintf(text, size, "full");
-    else
-        std::snprintf(text, size, "%d per frame", speed.count);
+void onIdle() {
+    glutPostRedisplay();
 }

@@ -3,7 +3,7 @@
 // mirror images. GL-free.
 #pragma once
 
-#include "engine/rule.h"
+#include "rules/rule.h"
 
 // The letters `count` takes, in the order the notation writes them; none
 // for 0 and 8, which have one arrangement each.

@@ -1,7 +1,7 @@
 // WM_NORMAL_HINTS on GLUT's window, over GLUT's own display connection.
-#include "app/windowhints.h"
+#include "world/windowhints.h"
 
-#include "app/state.h"
+#include "ground/state.h"
 
 #include <GL/glx.h>
 #include <X11/Xutil.h>

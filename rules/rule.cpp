@@ -1,7 +1,7 @@
 // Reading and writing rule notations.
-#include "engine/rule.h"
-#include "engine/hensel.h"
-#include "engine/maprule.h"
+#include "rules/rule.h"
+#include "rules/hensel.h"
+#include "rules/maprule.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "input/keytable.h"
+#include "view/keytable.h"
 
 #include <sstream>
 
@@ -64,7 +64,7 @@ const std::vector<GestureHelp> gestureTable = {
 namespace {
 
 constexpr const char* readmeKeysBegin =
-    "<!-- The key table is written from input/keytable.cpp: "
+    "<!-- The key table is written from view/keytable.cpp: "
     "cmake --build build --target readme-keys -->\n";
 constexpr const char* readmeKeysEnd = "<!-- End of the key table -->\n";
 

@@ -5,7 +5,7 @@
 // C is the cell itself. GL-free.
 #pragma once
 
-#include "engine/rule.h"
+#include "rules/rule.h"
 
 #include <string>
 #include <string_view>

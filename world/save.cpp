@@ -1,10 +1,10 @@
 // Saving the picture's cells: read back once, written as RLE into a new
 // file, reported on the console.
-#include "patterns/writer.h"
+#include "world/files.h"
 
-#include "app/state.h"
-#include "app/text.h"
-#include "engine/rule.h"
+#include "ground/state.h"
+#include "ground/text.h"
+#include "rules/rule.h"
 #include "engine/world.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "app/text.h"
+#include "ground/text.h"
 
 #include <cctype>
 #include <climits>

@@ -1,6 +1,6 @@
 // Each letter is one example arrangement; its set is everything the eight
 // turns and mirror images of the 3 x 3 block make of it.
-#include "engine/hensel.h"
+#include "rules/hensel.h"
 
 
 namespace {

@@ -19,19 +19,11 @@
 //
 // The world's generation against the counter is state.worldHolds; an edit
 // waiting in the world for the next frame is state.snapshotStale. Every
-// change of phase happens in this file.
+// change of phase happens in this file, and so does the frame's part of
+// the world (its steps and refreshes) and every change of the world's size.
 #pragma once
 
 #include <cstdint>
-#include <string>
-
-enum class WindowPhase {
-    opening,       // window just made: the reshapes of its setting up restore nothing
-    steady,        // the window covers the world and the world is intact
-    restoreDue,    // a reshape may have replaced the back buffer
-    awaitingSize,  // a world size asked the window for its size
-    held,          // the window doesn't cover the world: the world waits in the snapshot
-};
 
 // How long a world size waits for the window system to give the window its
 // size before the world is restored into the window as it is.
@@ -56,24 +48,44 @@ void requestRestore();
 // system's affair.
 void noteStartUpShrink();
 
-// The frame's part before it steps: restores the world when a restore is
-// due, and says whether the world may be stepped or refreshed this frame.
-bool prepareWorldForFrame();
-
 // Restores the world now when a restore is due: a command that came with
 // the reshape, before its frame, acts on the world and not on what the
 // window system left in the back buffer.
 void takeDueRestore();
 
-// The window doesn't cover the world, which waits in the snapshot.
-bool worldHeld();
+// Whether an edit may write the world: not while it is held because the
+// window doesn't cover it, nor while the window takes a new world size and
+// the world is cleared. A restore a reshape left due is taken first, so
+// that the edit doesn't land in a back buffer the restore replaces.
+bool canEditWorld();
 
-// The back buffer isn't the picture's world until a restore: one is due,
-// the window is still to take a world size, or the world is held.
-bool worldAwaitsRestore();
+// Call before an edit; false when the edit must not run (canEditWorld).
+// While stopped after a step, brings the generation on screen back from
+// the snapshot into the back buffer, so that the edit changes exactly what
+// the user sees; the next step catches up. The same between the steps of a
+// speed per second. While running at a speed per frame, edits act on the
+// newest generation and this only says yes.
+bool prepareEdit();
 
-// The line that says why the world is held and what to do, for the overlay.
-std::string heldWorldLine();
+// The world's part of the frame: the restore a reshape asked for, then the
+// steps the speed gives this frame, or else the refresh of a stale
+// snapshot. Nothing while the window waits for its size or doesn't cover
+// the world.
+void updateWorldForFrame();
 
-// Whether the window covers the world, so that the back buffer holds all of it.
-bool windowCoversWorld();
+// One generation (stepGeneration), and the GL errors it left on stderr.
+void stepWorld();
+
+// Drains GL's error queue, one "%s: error - %s" line per error on stderr.
+void reportGlErrors(const char* label);
+
+// Gives the world a new size, as the "World size" menu does: zoom 1, the
+// window asked for the same size (and never to be smaller), the world
+// emptied with generation 0. The frame after the reshape draws the
+// snapshot over the new world, stretched or shrunk when their sizes
+// differ; a window that doesn't cover it holds it.
+void resizeWorld(int width, int height);
+
+// Sets the offsets that centre the world in the window (integer halves),
+// dropping any panning.
+void centreWorld();

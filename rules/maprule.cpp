@@ -1,6 +1,6 @@
 // The table's index puts the cell itself between the neighbours W and E;
 // Rule keeps the eight neighbours apart from it.
-#include "engine/maprule.h"
+#include "rules/maprule.h"
 
 #include <cstring>
 

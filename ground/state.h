@@ -5,11 +5,11 @@
 // downward. Cell (x, y) of the world is back-buffer pixel (x, y).
 #pragma once
 
-#include "app/cell.h"
-#include "app/speed.h"
-#include "app/worldstate.h"
-#include "edit/editstate.h"
-#include "engine/rule.h"
+#include "ground/cell.h"
+#include "ground/editstate.h"
+#include "ground/speeds.h"
+#include "ground/worldholds.h"
+#include "rules/rule.h"
 
 #include <GL/gl.h>
 
@@ -22,16 +22,27 @@ struct Point {
     float y;
 };
 
-// Which generation the world in the back buffer holds, counted against
-// `generation` and the snapshot on screen.
-enum class WorldHolds {
-    counted,          // generation `generation`, as the snapshot shows it once
-                      // refreshed: cells just put in by "l" or a world size
-    nextGeneration,   // generation `generation`, one step after the snapshot on
-                      // screen: what every step leaves
-    shownGeneration,  // generation `generation` - 1, the one on screen: brought
-                      // back for an edit made while stopped, or emptied by "c";
-                      // the next step computes one generation more to catch up
+// What the window leaves of the world in its back buffer: the world
+// survives there only where the window covers it, and a reshape may replace
+// the whole back buffer, leaving the snapshot the only copy of the picture.
+// Every change of phase happens in world/lifecycle.cpp, which tells what
+// each phase makes the next frame do.
+enum class WindowPhase {
+    opening,       // window just made: the reshapes of its setting up restore nothing
+    steady,        // the window covers the world and the world is intact
+    restoreDue,    // a reshape may have replaced the back buffer
+    awaitingSize,  // a world size asked the window for its size
+    held,          // the window doesn't cover the world: the world waits in the snapshot
+};
+
+// What the view drew the last frame with, which picking maps back through:
+// each orthographic frame sets the pivot, each perspective frame the rest.
+struct ViewFrame {
+    float pivotX = 0.0f;  // world units: centre of zoom and rotation
+    float pivotY = 0.0f;
+    GLdouble modelview[16] = {};   // the perspective frame's matrices and
+    GLdouble projection[16] = {};  // viewport, for picking on the tilted plane
+    GLint viewport[4] = {};
 };
 
 // What the left button does in the window (the middle button and the
@@ -55,8 +66,6 @@ struct ProgramState {
     float rotation = 0.0f;        // degrees about the screen normal, both view modes
     float offsetX = 0.0f;         // window pixels: the world origin at zoom 1, rotation 0
     float offsetY = 0.0f;         // window pixels
-    float pivotX = 0.0f;          // world units: centre of zoom and rotation, set by each orthographic frame
-    float pivotY = 0.0f;          // world units
     bool perspective = false;     // view mode: false orthographic, true perspective
     float cameraX = 0.0f;         // perspective camera shift
     float cameraY = 0.0f;
@@ -67,7 +76,7 @@ struct ProgramState {
     bool showInfo = false;        // generation and rate overlay, with the population and speed above
     bool showHelp = false;        // the keys and mouse gestures listed over the picture
     bool running = false;         // the simulation steps at `speed`
-    int speed = fullSpeed;        // rung of speedLadder (app/speed.h); fullSpeed: one generation per frame
+    int speed = fullSpeed;        // rung of speedLadder (ground/speeds.h); fullSpeed: one generation per frame
     bool stepDue = false;         // at a speed per second: the step timer fired, the next frame steps
     bool wrapEdges = false;       // edge mode: false "Die", true "Wrap around"
     Rule rule = conwayRule;       // birth and survival counts of the next step; B3/S23
@@ -77,7 +86,7 @@ struct ProgramState {
     std::int64_t rateBaseTime = 0;        // milliseconds of elapsedMilliseconds() at the last rate reset
     bool snapshotStale = false;   // the world was changed outside a step
     WorldHolds worldHolds = WorldHolds::counted;  // the back buffer's generation
-    WindowPhase windowPhase = WindowPhase::opening;  // what the window leaves of the world (app/worldstate.h)
+    WindowPhase windowPhase = WindowPhase::opening;  // what the window leaves of the world
     std::int64_t sizeAskedTime = 0;  // elapsedMilliseconds() when a world size asked for the window's size
     bool runsAfterHold = false;   // the simulation ran when the world was held: it runs on once back
     ToolMode toolMode = ToolMode::move;  // mouse tool
@@ -89,9 +98,7 @@ struct ProgramState {
     int pointerX = 0;             // window pixels, y down: the pointer as last seen,
     int pointerY = 0;             // buttons held or not, for the floating paste
     EditState edit;               // selection, floating paste and Tessel's own copy
-    GLdouble perspectiveModelview[16] = {};   // the matrices and viewport the last
-    GLdouble perspectiveProjection[16] = {};  // perspective frame drew with, for
-    GLint perspectiveViewport[4] = {};        // picking on the tilted plane
+    ViewFrame viewFrame;          // what the last frame drew with, for picking
     std::string patternPath;      // pattern file from the command line
     std::string patternName;      // its "#N" name as last loaded; empty for none
     bool patternNamed = false;    // the command line named a pattern path, even an empty one
@@ -115,3 +122,27 @@ constexpr Cell seedPattern[] = {{1, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}};
 constexpr int seedPatternLength = sizeof seedPattern / sizeof seedPattern[0];
 
 constexpr const char* windowTitle = "Tessel v1.0";
+
+// Questions about the state, for every floor.
+
+// The rung state.speed names, clamped onto the ladder.
+const Speed& currentSpeed();
+
+// Running at a speed per frame: every frame steps.
+bool steppingEveryFrame();
+
+// The window doesn't cover the world, which waits in the snapshot.
+bool worldHeld();
+
+// The back buffer isn't the picture's world until a restore: one is due,
+// the window is still to take a world size, or the world is held.
+bool worldAwaitsRestore();
+
+// Whether the window covers the world, so that the back buffer holds all of it.
+bool windowCoversWorld();
+
+// The line that says why the world is held and what to do.
+std::string heldWorldLine();
+
+// The overlay's rate counts from now and from the current generation.
+void resetRate();

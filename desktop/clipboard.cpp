@@ -3,7 +3,7 @@
 // TARGETS, TIMESTAMP, MULTIPLE and the text targets, refuses the rest, and
 // asks another owner for UTF8_STRING, then STRING. Texts too large for one
 // request go in pieces (INCR), both ways.
-#include "app/clipboard.h"
+#include "desktop/clipboard.h"
 
 #include <GL/glx.h>
 #include <X11/Xatom.h>

@@ -1,0 +1,14 @@
+// How the world in the back buffer stands to the generation counter. GL-free.
+#pragma once
+
+// Which generation the world in the back buffer holds, counted against
+// `generation` and the snapshot on screen.
+enum class WorldHolds {
+    counted,          // generation `generation`, as the snapshot shows it once
+                      // refreshed: cells just put in by "l" or a world size
+    nextGeneration,   // generation `generation`, one step after the snapshot on
+                      // screen: what every step leaves
+    shownGeneration,  // generation `generation` - 1, the one on screen: brought
+                      // back for an edit made while stopped, or emptied by "c";
+                      // the next step computes one generation more to catch up
+};

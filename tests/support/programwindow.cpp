@@ -1,0 +1,79 @@
+// The test window opened by the program's own start-up.
+#include "tests/support/glfixture.h"
+
+#include "app/shell.h"
+#include "engine/undo.h"
+#include "engine/world.h"
+#include "view/view.h"
+#include "world/lifecycle.h"
+
+#include <GL/freeglut.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+StartUpRecord record;
+
+}  // namespace
+
+const StartUpRecord& startUpRecord() {
+    openTestWindow();
+    return record;
+}
+
+void openTestWindow() {
+    static bool opened = false;
+    if (opened)
+        return;
+    opened = true;
+    static char name[] = "tessel-tests";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    glutInit(&argc, argv);
+    parseArguments(argc, argv);
+    initWindow();
+    record.stateAfterInit = state;
+    // The reshape the window system sends once the window is shown.
+    if (!pumpUntil([] { return state.windowPhase != WindowPhase::opening; }, 5000))
+        std::fprintf(stderr, "test window: no reshape notification arrived\n");
+    pumpEvents(100);
+    record.stateAfterShowing = state;
+    record.world = readWorld();
+    record.snapshot = readSnapshot();
+}
+
+void resetProgram(int worldWidth, int worldHeight, int windowWidth, int windowHeight) {
+    resizeWindow(windowWidth, windowHeight);
+    glutIdleFunc(nullptr);
+    state = ProgramState{};
+    state.worldWidth = worldWidth;
+    state.worldHeight = worldHeight;
+    onReshape(windowWidth, windowHeight);  // first reshape: centres, no restore
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    clearWorld();
+    refreshSnapshot();
+    forgetUndoHistory();
+    reportGlErrors("test reset");
+}
+
+Pointer pointerOverCell(Cell cell) {
+    const Cells kept = readWorld();
+    Cells lone(kept.size(), 0);
+    lone[size_t(cell.y) * state.worldWidth + cell.x] = 1;
+    writeWorld(lone);
+    refreshSnapshot();
+    state.viewFrame = drawView();
+    int count = 0;
+    const Point centre = greenCentre(readPicture(), &count);
+    writeWorld(kept);
+    refreshSnapshot();
+    EXPECT_GT(count, 0) << "cell " << cell << " is not in the picture";
+    if (count == 0)
+        return {-1, -1};
+    const int glY = int(std::lround(centre.y));
+    return {int(std::lround(centre.x)), state.windowHeight - 1 - glY};
+}
+

@@ -1,0 +1,180 @@
+#include "world/commands.h"
+
+#include "engine/undo.h"
+#include "engine/world.h"
+#include "ground/state.h"
+#include "ground/text.h"
+#include "world/change.h"
+#include "world/files.h"
+#include "world/lifecycle.h"
+#include "world/pacing.h"
+
+#include <GL/glut.h>
+
+#include <cstdio>
+#include <string>
+
+void stepOnce() {
+    if (!worldTakesCommand())
+        return;
+    stopRunning();
+    changeWholeWorld(WorldChange::anew, stepWorld);
+}
+
+void toggleRunning() {
+    if (worldHeld())
+        state.runsAfterHold = !state.runsAfterHold;
+    else if (state.running)
+        stopRunning();
+    else
+        startRunning();
+}
+
+// The edits mark the snapshot stale so that a stopped simulation shows
+// them in the next frame.
+void clearCells() {
+    changeWholeWorld(WorldChange::anew, [] {
+        clearWorld();
+        state.generation = 1;
+        state.worldHolds = WorldHolds::shownGeneration;
+        state.snapshotStale = true;
+    });
+}
+
+void scatterRandomCells() {
+    changeWholeWorld(WorldChange::onShown, [] {
+        scatterCells(10000);
+        state.snapshotStale = true;
+    });
+}
+
+void reloadPattern() {
+    if (!state.patternNamed)
+        return;
+    changeWholeWorld(WorldChange::anew, [] {
+        clearWorld();
+        state.snapshotStale = true;
+        loadPattern(state.patternPath, state.worldWidth / 2, state.worldHeight / 2);
+    });
+}
+
+// The window variables follow when the reshape arrives; that reshape's
+// restore draws the old snapshot stretched over the new world.
+void chooseWorldSize(int side) {
+    changeWholeWorld(WorldChange::newSize, [side] { resizeWorld(side, side); });
+}
+
+void changeRule(const Rule& rule) {
+    if (rule == state.rule)
+        return;
+    prepareEdit();
+    state.rule = rule;
+}
+
+void changeEdgeMode(bool wrapEdges) {
+    if (wrapEdges == state.wrapEdges)
+        return;
+    prepareEdit();
+    state.wrapEdges = wrapEdges;
+}
+
+bool chooseRule(std::string_view text) {
+    const RuleReading reading = readRule(text);
+    if (!reading.accepted) {
+        tellLine(stderr, "tessel: " + reading.problem);
+        return false;
+    }
+    changeRule(reading.rule);
+    return true;
+}
+
+namespace {
+
+void tell(const std::string& line) {
+    tellLine(stdout, line);
+}
+
+WorldSides worldSides() {
+    return {state.worldWidth, state.worldHeight};
+}
+
+// A world size taken back or done again goes through the same size change.
+void applyWorldSize(const UndoRecord& record, bool forward) {
+    replaceSnapshotOfSize(record, forward);
+    const WorldSides size = forward ? record.sizeAfter : record.sizeBefore;
+    resizeWorld(size.width, size.height);
+}
+
+void applyCellChanges(const UndoRecord& record, bool forward) {
+    prepareEdit();
+    writeRecordCells(record, forward);
+    state.snapshotStale = true;
+}
+
+// A step applies to the world it left (undo) or found (redo). Every change
+// of size goes through the history, so another size means the history no
+// longer fits the world: it is dropped, with one line.
+bool fitsWorld(const UndoRecord& record, bool forward) {
+    if ((forward ? record.sizeBefore : record.sizeAfter) == worldSides())
+        return true;
+    tell("The world changed size outside the undo history; the history is dropped");
+    dropUndoHistory();
+    return false;
+}
+
+void applyRecord(const UndoRecord& record, bool forward) {
+    if (record.kind == StepKind::worldSize)
+        applyWorldSize(record, forward);
+    else
+        applyCellChanges(record, forward);
+    const GenerationMark& mark = forward ? record.after : record.before;
+    state.generation = mark.generation;
+    state.worldHolds = mark.holds;
+    resetRate();
+    glutPostRedisplay();
+}
+
+// Undo and redo wait while a stroke is held, and while the world is held or
+// waits for a restore: it then holds nothing to write into. Says why, with
+// `done` the verb's past ("undone", "redone"), and false then.
+bool readyToApply(const char* done) {
+    if (state.running)
+        stopRunning();  // closes the run's step
+    const std::string nothing = std::string("Nothing ") + done + ": ";
+    if (undoStepOpen())
+        tell(nothing + "the stroke is still being drawn; release the mouse button first");
+    else if (worldHeld())
+        tell(heldWorldLine());
+    else if (state.windowPhase == WindowPhase::awaitingSize)
+        tell(nothing + "the window is still taking the new world size");
+    else if (worldAwaitsRestore())
+        tell(nothing + "the world is still being drawn back into the window");
+    else
+        return true;
+    return false;
+}
+
+// Undoes (forward false) or redoes the step `take` gives.
+bool applyStep(const UndoRecord* (*take)(), bool forward) {
+    if (!readyToApply(forward ? "redone" : "undone"))
+        return false;
+    const UndoRecord* record = take();
+    if (!record) {
+        tell(forward ? "Nothing to redo" : "Nothing to undo");
+        return false;
+    }
+    if (!fitsWorld(*record, forward))
+        return false;
+    applyRecord(*record, forward);
+    return true;
+}
+
+}  // namespace
+
+bool undoStep() {
+    return applyStep(takeUndoRecord, false);
+}
+
+bool redoStep() {
+    return applyStep(takeRedoRecord, true);
+}

@@ -1,0 +1,269 @@
+// The editing commands over the selection, the floating paste and
+// Tessel's own copy. Each command that changes cells acts on the generation
+// on screen, as every edit does, through world/change.h.
+#include "world/edits.h"
+
+#include "desktop/clipboard.h"
+#include "edit/patterntext.h"
+#include "edit/paste.h"
+#include "edit/selection.h"
+#include "engine/cellbox.h"
+#include "engine/world.h"
+#include "ground/state.h"
+#include "ground/text.h"
+#include "patterns/pattern.h"
+#include "world/change.h"
+#include "world/lifecycle.h"
+
+#include <GL/glut.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+// One line on stdout, shown at once.
+template <typename... Values>
+void tell(const char* format, Values... values) {
+    std::printf(format, values...);
+    std::fflush(stdout);
+}
+
+std::string cellCount(long long count) {
+    return countOf(count, "cell", "cells");
+}
+
+// "1 cell lies ... and was dropped", "2 cells lie ... and were dropped".
+void tellDropped(const char* what, long long dropped) {
+    if (dropped > 0)
+        tell("%s: %s %s outside the world and %s dropped\n", what, cellCount(dropped).c_str(),
+             dropped == 1 ? "lies" : "lie", dropped == 1 ? "was" : "were");
+}
+
+// The selection as far as it lies in the world, which may have become
+// smaller since.
+CellBox selectedBox() {
+    return clippedBox(state.edit.selection, state.worldWidth, state.worldHeight);
+}
+
+void select(const CellBox& box) {
+    state.edit.selection = box;
+}
+
+FloatingPaste& paste() {
+    return state.edit.paste;
+}
+
+bool hasSelection() {
+    return !isEmptyBox(selectedBox());
+}
+
+// The cells of `box` as the picture shows them. While the world steps every
+// frame the back buffer already holds the generation after the picture's,
+// and the snapshot holds the picture's.
+std::vector<unsigned char> readSelectedCells(const CellBox& box) {
+    if (!steppingEveryFrame())
+        return readBoxCells(box);
+    const std::vector<unsigned char> shown = readShownCells();
+    std::vector<unsigned char> cells;
+    cells.reserve(std::size_t(box.width) * box.height);
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        const auto row = shown.begin() + std::ptrdiff_t(y) * state.worldWidth + box.x;
+        cells.insert(cells.end(), row, row + box.width);
+    }
+    return cells;
+}
+
+// The selected cells, lifted as they are; none when there are more than a
+// patch holds, with one line saying so.
+std::optional<CellPatch> liftSelection(bool trimmed) {
+    if (!worldTakesCommand() || !prepareEdit())
+        return std::nullopt;
+    const CellBox box = selectedBox();
+    const std::vector<unsigned char> cells = readSelectedCells(box);
+    const std::size_t live = std::size_t(std::count_if(
+        cells.begin(), cells.end(), [](unsigned char cell) { return cell != 0; }));
+    if (live > largestPatchCells) {
+        tell("The selection holds %s, more than the %zu Tessel can lift at once\n",
+             cellCount((long long)live).c_str(), largestPatchCells);
+        return std::nullopt;
+    }
+    return patchFromBytes(cells.data(), box.width, box.height, trimmed);
+}
+
+// Tessel's own copy, and the RLE text on the CLIPBOARD for other programs.
+void offerCopy(const CellPatch& patch) {
+    state.edit.copy = patch;
+    state.edit.copied = true;
+    offerClipboardText(patchAsRle(patch, formatRule(state.rule)));
+}
+
+
+bool tellNothingSelected(const char* command) {
+    if (hasSelection())
+        return false;
+    tell("Nothing is selected to %s: select cells with the Select tool (b) or Ctrl+A\n",
+         command);
+    return true;
+}
+
+bool copySelection(const char* command) {
+    if (tellNothingSelected(command))
+        return false;
+    const std::optional<CellPatch> patch = liftSelection(true);
+    if (!patch)
+        return false;
+    if (patch->live.empty()) {
+        tell("The selection holds no live cells; nothing was copied\n");
+        return false;
+    }
+    offerCopy(*patch);
+    return true;
+}
+
+void clearSelectedCells() {
+    const CellBox box = selectedBox();
+    changeBoxes({box}, [&] { clearBox(box); });  // or says why not
+}
+
+
+
+
+// The rule a pasted text declares, said when it isn't the rule in force;
+// it isn't put in force.
+void tellPastedRule(const std::string& declared) {
+    if (declared.empty())
+        return;
+    const RuleReading reading = readDeclaredRule(declared);
+    if (!reading.accepted || reading.rule != state.rule)
+        tell("The pasted pattern was made for the rule %s; Tessel runs %s\n",
+             harmlessText(declared).c_str(), formatRule(state.rule).c_str());
+}
+
+// A text in a format Tessel reads may still give no cell: it breaks off
+// before the first, or all of them lie beyond the reach of a paste.
+std::string whyNoPattern(const PastedPattern& pattern) {
+    if (!pattern.problem.empty())
+        return "the clipboard's pattern is broken, " + harmlessText(pattern.problem);
+    if (pattern.farCells > 0)
+        return "the clipboard's pattern lies beyond the " + std::to_string(2 * pasteReach) +
+               " x " + std::to_string(2 * pasteReach) + " cells about its origin that a paste takes";
+    return "the clipboard holds no pattern Tessel reads";
+}
+
+// What is wrong with the clipboard's text for a paste, or "" when it holds
+// a pattern (then `pattern` is it).
+std::string readClipboardPattern(PastedPattern& pattern) {
+    const std::optional<std::string> text = fetchClipboardText();
+    if (!text)
+        return clipboardFetchProblem();
+    pattern = readPastedPattern(*text);
+    switch (pattern.kind) {
+    case PastedKind::pattern: return "";
+    case PastedKind::noPattern: return whyNoPattern(pattern);
+    case PastedKind::moreStates:
+        return "the clipboard's pattern is " + harmlessText(pattern.problem);
+    case PastedKind::tooLarge:
+        return "the clipboard's pattern has more than " + std::to_string(largestPatchCells) +
+               " live cells";
+    }
+    return "";
+}
+
+
+// A quarter turn about the selection's centre, or a flip in place: the
+// selected box is lifted, and its cells, dead ones included, are laid
+// down turned, over what lies there. The selection follows them.
+void turnSelection(PatchTurn turn) {
+    if (tellNothingSelected("turn or flip"))
+        return;
+    const std::optional<CellPatch> patch = liftSelection(false);
+    if (!patch)
+        return;
+    const CellBox from = selectedBox();
+    const bool quarter = turn == PatchTurn::clockwise || turn == PatchTurn::anticlockwise;
+    const CellBox to = quarter ? turnedBox(from) : from;
+    const PatchPlacement placement =
+        placePatch(turnedPatch(*patch, turn), {to.x, to.y}, state.worldWidth, state.worldHeight);
+    changeBoxes({from, placement.area}, [&] {
+        clearBox(from);
+        clearBox(placement.area);
+        setCellsAlive(placement.inside);
+    });  // liftSelection made sure the world takes it
+    select(placement.area);
+    tellDropped(quarter ? "Turn" : "Flip", placement.dropped);
+}
+
+}  // namespace
+
+void selectAllCells() {
+    const std::vector<unsigned char> cells = readShownCells();
+    select(cells.empty() ? CellBox{0, 0, 0, 0}
+                         : liveCellsBox(cells.data(), state.worldWidth, state.worldHeight));
+    if (!hasSelection())
+        tell("There are no live cells to select\n");
+    glutPostRedisplay();
+}
+
+void copyCells() {
+    if (copySelection("copy"))
+        tell("Copied %s\n", cellCount((long long)state.edit.copy.live.size()).c_str());
+}
+
+void cutCells() {
+    if (!copySelection("cut"))
+        return;
+    clearSelectedCells();
+    tell("Cut %s\n", cellCount((long long)state.edit.copy.live.size()).c_str());
+}
+
+// Delete and Backspace drop a floating paste before they clear anything.
+void clearSelectionOrDropPaste() {
+    if (paste().floating) {
+        paste() = FloatingPaste{};
+        glutPostRedisplay();
+    } else if (!tellNothingSelected("clear")) {
+        clearSelectedCells();
+    }
+}
+
+void startPaste() {
+    PastedPattern pattern;
+    const std::string fault = readClipboardPattern(pattern);
+    if (fault.empty()) {
+        if (!pattern.problem.empty())
+            tell("The clipboard's pattern is broken, %s; the cells read up to there float\n",
+                 harmlessText(pattern.problem).c_str());
+        tellPastedRule(pattern.rule);
+        paste() = floatPatch(std::move(pattern.patch));
+        paste().leftOut = pattern.farCells;
+    } else if (state.edit.copied) {
+        tell("Pasting Tessel's own copy: %s\n", fault.c_str());
+        paste() = floatPatch(state.edit.copy);
+    } else {
+        tell("Nothing to paste: %s, and nothing was copied in Tessel\n", fault.c_str());
+    }
+    glutPostRedisplay();
+}
+
+void turnSelectionOrPaste(PatchTurn turn) {
+    if (paste().floating) {
+        turnFloatingPaste(paste(), turn);
+        glutPostRedisplay();
+    } else {
+        turnSelection(turn);
+    }
+}
+
+bool placePaste(Cell pointer) {
+    const PatchPlacement placement = placePatch(paste().patch, pasteCorner(paste(), pointer),
+                                                state.worldWidth, state.worldHeight);
+    if (!changeBoxes({placement.area}, [&] { setCellsAlive(placement.inside); }))
+        return false;  // the paste floats on until the world is back
+    tellDropped("Paste", placement.dropped + paste().leftOut);
+    paste() = FloatingPaste{};
+    return true;
+}

@@ -1,0 +1,29 @@
+// Pattern files in and out of the world: loading a file into it, and
+// saving the cells the picture shows.
+#pragma once
+
+#include "patterns/writer.h"
+
+#include <string>
+
+// Reads the pattern file into the world around (ox, oy), the world centre
+// for every caller, and writes all its cells in one draw (a few for a huge
+// file); it only sets cells, it never clears any. A rule the file declares
+// comes into force with the next step (unless -rule fixed the rule); a rule
+// other than B3/S23, or one Tessel can't run, is told in one line on stdout.
+// A file without a rule keeps the rule in force.
+void loadPattern(const std::string& path, int ox, int oy);
+
+// What saveWorld did: the file, and how many live cells went into it.
+struct SavedWorld {
+    NewFile file;
+    long long cells = 0;
+};
+
+// Saves the cells the picture shows (the snapshot, one generation behind
+// the back buffer while stepping) as an RLE file in `folder` ("" for the
+// current directory), named after the pattern file or "tessel", then the
+// generation. Prints "Saved N cells to PATH" on stdout, or one line with
+// the reason on stderr. Reads the cells back from GL once and changes no
+// program or GL state the simulation uses.
+SavedWorld saveWorld(const std::string& folder);
