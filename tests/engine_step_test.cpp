@@ -132,4 +132,27 @@ TEST_F(Step, StepLeavesSnapshotOneGenerationBehind) {
     EXPECT_EQ(state.generation, 1);
 }
 
+// The snapshot was texture name 0, so any other texture bound in its
+// place was stepped, restored and counted as the world.
+TEST_F(Step, ATextureBoundElsewhereDoesntTakeTheSnapshotsPlace) {
+    const Cells start = cellsFromText(256, 256, 40, 40, {".*.", "..*", "***"});
+    writeWorld(start);
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    const Cells full(16 * 16, 255);
+    for (int i = 0; i < 3; ++i) {
+        glBindTexture(GL_TEXTURE_2D, other);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 16, 16, 0, GL_ALPHA, GL_UNSIGNED_BYTE, full.data());
+        stepGeneration();
+    }
+    glDeleteTextures(1, &other);
+    Cells expected = start;
+    for (int i = 0; i < 3; ++i)
+        expected = stepReference(expected, 256, 256, false);
+    EXPECT_EQ(readWorld(), expected);
+    EXPECT_EQ(readSnapshot(), stepReference(stepReference(start, 256, 256, false), 256, 256, false));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 }  // namespace

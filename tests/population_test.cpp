@@ -116,6 +116,21 @@ TEST_F(Population, CountsWorldsLargerThanTheWindowAndStretchedSnapshots) {
     resetProgram();
 }
 
+// The count put back the view's filter and the front buffer, whatever it
+// found: a count from a step's caller changed the back buffer's user.
+TEST_F(Population, CountingPutsBackTheDrawBufferAndFilterItFound) {
+    writeWorld(randomCells(256, 256, 3, 2));
+    state.cellFilter = GL_LINEAR;
+    stepGeneration();  // leaves the snapshot's filter nearest
+    glDrawBuffer(GL_BACK);
+    countLiveCells();
+    GLint drawBuffer = 0, filter = 0;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    EXPECT_EQ(drawBuffer, GL_BACK);
+    EXPECT_EQ(filter, GL_NEAREST);
+}
+
 // The count changes no pixel and leaves the state the overlay relies on.
 TEST_F(Population, CountingChangesNothingOnScreenOrInTheWorld) {
     const Cells start = randomCells(256, 256, 3, 2);
