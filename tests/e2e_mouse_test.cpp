@@ -210,6 +210,37 @@ TEST_F(EndToEndMouse, EraseClearsExactlyTheCellsItCrosses) {
     EXPECT_EQ(shownCells(picture), left);
 }
 
+// A drag whose press went to another window (the root, which takes no
+// grab) erased cells that no undo step held: Ctrl+Z said "Nothing to undo"
+// and the cells never came back. Such a drag now changes nothing, with
+// either tool, and the history stays whole.
+TEST_F(EndToEndMouse, ADragWhosePressWasElsewhereChangesNothing) {
+    clearAndChoose('d');
+    Spots band;
+    for (int row = 100; row <= 104; ++row) {
+        dragCells({80, row}, {180, row}, 4);
+        for (int column = 80; column <= 180; ++column)
+            band.insert({column, row});
+    }
+    picture = waitForGreen(display, window, cellPixels(band), 2000);
+    ASSERT_EQ(shownCells(picture), band);
+    for (char tool : {'e', 'd'}) {
+        SCOPED_TRACE(tool);
+        ASSERT_TRUE(typeCharacter(display, tool));
+        // From beside the window, across the band and the empty rows above it.
+        dragPointer(display, window, leftButton, side + 150, side - 1 - 2 * 102, 2 * 120,
+                    side - 1 - 2 * 106, 12);
+        update(quietMs);
+        EXPECT_EQ(shownCells(picture), band);
+    }
+    Spots withoutLastRow = band;
+    for (int column = 80; column <= 180; ++column)
+        withoutLastRow.erase({column, 104});
+    ASSERT_TRUE(typeCharacter(display, 'z', controlModifier));  // the last stroke drawn
+    picture = waitForGreen(display, window, cellPixels(withoutLastRow), 2000);
+    EXPECT_EQ(shownCells(picture), withoutLastRow);
+}
+
 TEST_F(EndToEndMouse, ToggleFlipsALiveCellDeadAndBack) {
     clearAndChoose('d');
     dragCells({60, 60}, {70, 60}, 5);
