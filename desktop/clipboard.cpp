@@ -84,6 +84,7 @@ struct ClipboardLink {
     std::string offered;               // Tessel's own copy
     std::vector<Transfer> transfers;   // large texts still on their way
     std::string fetchProblem;          // why the last fetch gave no text
+    bool fetchFoundNoText = false;     // the last fetch found no owner or no text
 };
 
 ClipboardLink link;
@@ -521,6 +522,7 @@ std::optional<std::string> fetchFromOwner() {
         }
     }
     link.fetchProblem = "the clipboard holds no text";
+    link.fetchFoundNoText = true;
     return std::nullopt;
 }
 
@@ -640,8 +642,10 @@ void offerClipboardText(const std::string& text) {
 
 std::optional<std::string> fetchClipboardText() {
     link.fetchProblem.clear();
+    link.fetchFoundNoText = false;
     if (!link.display) {
         link.fetchProblem = "there is no connection to the X server for the clipboard";
+        link.fetchFoundNoText = true;
         return std::nullopt;
     }
     ErrorScope scope;
@@ -650,6 +654,7 @@ std::optional<std::string> fetchClipboardText() {
         return link.offered;
     if (XGetSelectionOwner(link.display, link.clipboard) == None) {
         link.fetchProblem = "the clipboard is empty";
+        link.fetchFoundNoText = true;
         return std::nullopt;
     }
     return fetchFromOwner();
@@ -657,6 +662,10 @@ std::optional<std::string> fetchClipboardText() {
 
 const std::string& clipboardFetchProblem() {
     return link.fetchProblem;
+}
+
+bool clipboardHadNoText() {
+    return link.fetchFoundNoText;
 }
 
 const std::string& keptClipboardText() {

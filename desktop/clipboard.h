@@ -49,6 +49,11 @@ std::optional<std::string> fetchClipboardText();
 // fetch that gave text.
 const std::string& clipboardFetchProblem();
 
+// Whether the last fetchClipboardText found no text to give at all: no
+// connection, no owner, or an owner without text (not an owner that failed
+// to send the text it has).
+bool clipboardHadNoText();
+
 // The text Tessel offered last, whether or not it still owns the
 // selection; empty before the first offer.
 const std::string& keptClipboardText();

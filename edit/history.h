@@ -37,6 +37,8 @@ struct UndoRecord {
     GenerationMark after = {0, WorldHolds::counted};
     WorldSides sizeBefore = {0, 0};  // the world's size the step found
     WorldSides sizeAfter = {0, 0};   // and left; the same but for a world size
+    CellBox selectionBefore = {0, 0, 0, 0};  // the selection the step found
+    CellBox selectionAfter = {0, 0, 0, 0};   // and left: a turn turns it
     bool stretched = false;  // worldSize: the world after is the world before
                              // drawn stretched over the new size; `born` is empty
 };

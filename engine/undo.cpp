@@ -24,6 +24,7 @@ struct OpenStep {
     std::unordered_map<std::int64_t, bool> covered;  // sparse: cell key -> alive before
     GenerationMark before = {0, WorldHolds::counted};
     WorldSides size = {0, 0};       // the world's size at the start
+    CellBox selection = {0, 0, 0, 0};  // the selection at the start
 };
 
 UndoHistory history;
@@ -298,6 +299,7 @@ void beginUndoStep() {
     openStep.covered.clear();
     openStep.before = presentMark();
     openStep.size = worldSides();
+    openStep.selection = state.edit.selection;
 }
 
 void coverCells(const CellBox& box) {
@@ -368,6 +370,8 @@ void endUndoStep() {
     record.before = openStep.before;
     collectChanges(&record);
     record.after = presentMark();
+    record.selectionBefore = openStep.selection;
+    record.selectionAfter = state.edit.selection;
     openStep.pictureBefore = std::vector<bool>();
     openStep.covered.clear();
     if (recordsChange(record))

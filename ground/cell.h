@@ -29,6 +29,13 @@ struct CellBox {
     int height;
 };
 
+constexpr bool operator==(const CellBox& a, const CellBox& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+constexpr bool operator!=(const CellBox& a, const CellBox& b) {
+    return !(a == b);
+}
+
 // A world's width and height in cells.
 struct WorldSides {
     int width;

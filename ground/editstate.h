@@ -32,8 +32,6 @@ struct FloatingPaste {
     bool floating = false;  // a paste follows the pointer
     CellPatch patch;
     Cell offset{0, 0};      // the patch's lower-left corner from the cell under the pointer
-    long long leftOut = 0;  // live cells of the text too far from the others to keep;
-                            // they fall outside the world when it is placed
 };
 
 struct EditState {

@@ -246,24 +246,19 @@ TEST_F(EndToEndClipboard, APasteAcrossTheWorldsEdgeKeepsTheCellsInside) {
     EXPECT_EQ(lines[0], "Paste: 2 cells lie outside the world and were dropped");
 }
 
-TEST_F(EndToEndClipboard, AnOwnerThatNeverAnswersCostsAShortWaitAndTesselsOwnCopyPastes) {
+TEST_F(EndToEndClipboard, AnOwnerThatNeverAnswersCostsAShortWaitAndPastesNothing) {
     ASSERT_NO_FATAL_FAILURE(copyPatternAt({100, 150}));
     ASSERT_EQ(readClipboard("UTF8_STRING"), patternRle);
     removeSelection();
     ASSERT_NO_FATAL_FAILURE(startOwner({"mute", "20"}));
-    pasteAt({40, 200}, {30, 60});
-    const Spots both = [] {
-        Spots cells = placedAt(patternCells, {100, 150});
-        for (const Spot& cell : placedAt(patternCells, {30, 60}))
-            cells.insert(cell);
-        return cells;
-    }();
-    expectCells(both);
+    // Tessel's own copy is older than the clipboard's owner: it doesn't stand in.
+    pressControl(XK_v);
     const std::vector<std::string> lines = newLines(1);
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
-    EXPECT_EQ(lines[0], "Pasting Tessel's own copy: the clipboard's owner didn't answer in time");
+    EXPECT_EQ(lines[0], "Nothing to paste: the clipboard's owner didn't answer in time");
+    expectCells(placedAt(patternCells, {100, 150}));
     // Tessel goes on serving and copying.
-    ASSERT_NO_FATAL_FAILURE(selectBox({27, 62}, {37, 55}));
+    ASSERT_NO_FATAL_FAILURE(selectBox({97, 152}, {107, 145}));
     pressControl(XK_c);
     EXPECT_EQ(newLines(1), std::vector<std::string>{"Copied 5 cells"});
     EXPECT_EQ(readClipboard("UTF8_STRING"), patternRle);
@@ -278,19 +273,15 @@ struct BadClipboard {
 TEST_F(EndToEndClipboard, ClipboardContentThatIsNoPatternGivesOneLineAndChangesNoCell) {
     const BadClipboard cases[] = {
         {"prose", {"put", "Hello, this is a letter.\nRegards\n"},
-         "Nothing to paste: the clipboard holds no pattern Tessel reads, and nothing was "
-         "copied in Tessel"},
+         "Nothing to paste: the clipboard holds no pattern Tessel reads"},
         {"bytes", {"put", "\x01\x02\xFF\xFE\x7F garbage \x1B[2J"},
-         "Nothing to paste: the clipboard holds no pattern Tessel reads, and nothing was "
-         "copied in Tessel"},
+         "Nothing to paste: the clipboard holds no pattern Tessel reads"},
         {"an image", {"put-image", "\x89PNG\r\n"},
          "Nothing to paste: the clipboard holds no text, and nothing was copied in Tessel"},
         {"a text too large", {"put-huge"},
-         "Nothing to paste: the clipboard's text is larger than the 64 MB Tessel pastes, and "
-         "nothing was copied in Tessel"},
+         "Nothing to paste: the clipboard's text is larger than the 64 MB Tessel pastes"},
         {"an owner that stops sending", {"put-stalled"},
-         "Nothing to paste: the clipboard's owner stopped sending its text, and nothing was "
-         "copied in Tessel"},
+         "Nothing to paste: the clipboard's owner stopped sending its text"},
     };
     const Spots kept = {{10, 10}, {130, 130}};
     ASSERT_NO_FATAL_FAILURE(toggleCells(kept));

@@ -402,20 +402,34 @@ TEST_F(EditCommands, PasteReadsTheClipboardsTextInEveryFormatAndNamesAnotherRule
     }
 }
 
-TEST_F(EditCommands, PasteWithoutAPatternOnTheClipboardTakesTesselsOwnCopy) {
-    showCells({});
-    offerClipboardText("Shopping: bread, milk\n");
-    EXPECT_EQ(printedBy([] { press(pasteKey); }),
-              "Nothing to paste: the clipboard holds no pattern Tessel reads, and nothing was "
-              "copied in Tessel\n");
-    EXPECT_FALSE(state.edit.paste.floating);
-    showCells(glider);
-    dragSelection({100, 100}, {102, 102});
-    press(copyKey);
-    offerClipboardText("Shopping: bread, milk\n");
-    EXPECT_EQ(printedBy([] { pasteAt({30, 30}); }),
-              "Pasting Tessel's own copy: the clipboard holds no pattern Tessel reads\n");
-    EXPECT_EQ(worldCells(), joined(glider, gliderAt({30, 30})));
+// A text Tessel can't read pasted an older, unrelated copy of Tessel's own:
+// it now says why and pastes nothing, whatever Tessel copied before.
+TEST_F(EditCommands, PasteOfATextTesselCantReadPastesNothing) {
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Shopping: bread, milk\n", "Nothing to paste: the clipboard holds no pattern Tessel reads\n"},
+        {"x = 3, y = 1, rule = LifeHistory\nA.C!\n",
+         "Nothing to paste: the clipboard's pattern is made for LifeHistory, a rule with more "
+         "than two states; Tessel shows only live and dead cells\n"},
+    };
+    for (bool copiedBefore : {false, true}) {
+        for (const Case& c : cases) {
+            const char* text = c.text;
+            SCOPED_TRACE(std::string(text) + (copiedBefore ? ", copied before" : ""));
+            showCells(glider);
+            if (copiedBefore) {
+                dragSelection({100, 100}, {102, 102});
+                press(copyKey);
+            }
+            offerClipboardText(text);
+            EXPECT_EQ(printedBy([] { press(pasteKey); }), c.line);
+            EXPECT_FALSE(state.edit.paste.floating);
+            EXPECT_EQ(worldCells(), sorted(glider));
+        }
+    }
 }
 
 // The press that places a paste draws nothing as the pointer moves on before
@@ -486,8 +500,7 @@ TEST_F(EditCommands, APatternTextWithoutACellToPasteSaysWhy) {
         SCOPED_TRACE(c.text);
         showCells(glider);
         offerClipboardText(c.text);
-        EXPECT_EQ(printedBy([] { press(pasteKey); }),
-                  std::string("Nothing to paste: ") + c.why + ", and nothing was copied in Tessel\n");
+        EXPECT_EQ(printedBy([] { press(pasteKey); }), std::string("Nothing to paste: ") + c.why + "\n");
         EXPECT_FALSE(state.edit.paste.floating);
         EXPECT_EQ(worldCells(), sorted(glider));
     }

@@ -130,6 +130,9 @@ void applyRecord(const UndoRecord& record, bool forward) {
     const GenerationMark& mark = forward ? record.after : record.before;
     state.generation = mark.generation;
     state.worldHolds = mark.holds;
+    // A step that moved the selection (a turn) moves it back with its cells.
+    if (record.selectionBefore != record.selectionAfter)
+        state.edit.selection = forward ? record.selectionAfter : record.selectionBefore;
     resetRate();
     glutPostRedisplay();
 }

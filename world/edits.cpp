@@ -155,9 +155,11 @@ std::string whyNoPattern(const PastedPattern& pattern) {
 }
 
 // What is wrong with the clipboard's text for a paste, or "" when it holds
-// a pattern (then `pattern` is it).
-std::string readClipboardPattern(PastedPattern& pattern) {
+// a pattern (then `pattern` is it). `noText` tells a clipboard without an
+// owner or without text, the only case where Tessel's own copy stands in.
+std::string readClipboardPattern(PastedPattern& pattern, bool* noText) {
     const std::optional<std::string> text = fetchClipboardText();
+    *noText = !text && clipboardHadNoText();
     if (!text)
         return clipboardFetchProblem();
     pattern = readPastedPattern(*text);
@@ -188,12 +190,13 @@ void turnSelection(PatchTurn turn) {
     const CellBox to = quarter ? turnedBox(from) : from;
     const PatchPlacement placement =
         placePatch(turnedPatch(*patch, turn), {to.x, to.y}, state.worldWidth, state.worldHeight);
+    // The selection turns with the cells, in the same step of the history.
     changeBoxes({from, placement.area}, [&] {
         clearBox(from);
         clearBox(placement.area);
         setCellsAlive(placement.inside);
+        select(placement.area);
     });  // liftSelection made sure the world takes it
-    select(placement.area);
     tellDropped(quarter ? "Turn" : "Flip", placement.dropped);
 }
 
@@ -230,21 +233,33 @@ void clearSelectionOrDropPaste() {
     }
 }
 
+// The cells of a pasted text too far from the others to travel with them.
+void tellFarCells(long long farCells) {
+    if (farCells > 0)
+        tell("The clipboard's pattern has %s beyond the %d x %d cells about its origin that a "
+             "paste takes; %s left out\n",
+             cellCount(farCells).c_str(), 2 * pasteReach, 2 * pasteReach,
+             farCells == 1 ? "it is" : "they are");
+}
+
 void startPaste() {
     PastedPattern pattern;
-    const std::string fault = readClipboardPattern(pattern);
+    bool noText = false;
+    const std::string fault = readClipboardPattern(pattern, &noText);
     if (fault.empty()) {
         if (!pattern.problem.empty())
             tell("The clipboard's pattern is broken, %s; the cells read up to there float\n",
                  harmlessText(pattern.problem).c_str());
+        tellFarCells(pattern.farCells);
         tellPastedRule(pattern.rule);
         paste() = floatPatch(std::move(pattern.patch));
-        paste().leftOut = pattern.farCells;
-    } else if (state.edit.copied) {
+    } else if (noText && state.edit.copied) {
         tell("Pasting Tessel's own copy: %s\n", fault.c_str());
         paste() = floatPatch(state.edit.copy);
-    } else {
+    } else if (noText) {
         tell("Nothing to paste: %s, and nothing was copied in Tessel\n", fault.c_str());
+    } else {
+        tell("Nothing to paste: %s\n", fault.c_str());
     }
     glutPostRedisplay();
 }
@@ -263,7 +278,7 @@ bool placePaste(Cell pointer) {
                                                 state.worldWidth, state.worldHeight);
     if (!changeBoxes({placement.area}, [&] { setCellsAlive(placement.inside); }))
         return false;  // the paste floats on until the world is back
-    tellDropped("Paste", placement.dropped + paste().leftOut);
+    tellDropped("Paste", placement.dropped);
     paste() = FloatingPaste{};
     return true;
 }
