@@ -4,6 +4,7 @@
 // asks another owner for UTF8_STRING, then STRING. Texts too large for one
 // request go in pieces (INCR), both ways.
 #include "app/clipboard.h"
+#include "app/xresources.h"
 
 #include <GL/glx.h>
 #include <X11/Xatom.h>
@@ -79,6 +80,8 @@ struct ClipboardLink {
     Atom incr = 0;
     Atom atomPair = 0;
     Atom targetAtoms[servedTargetCount] = {};
+    ResourceRange ownRange;            // the ids of the clipboard's connection
+    ResourceRange glutRange;           // the ids of GLUT's, when it has one
     bool owned = false;                // Tessel owns CLIPBOARD on the server
     Time ownedSince = CurrentTime;     // server time Tessel took it
     std::string offered;               // Tessel's own copy
@@ -357,6 +360,14 @@ bool ownedAt(const XSelectionRequestEvent& request) {
            (request.time == CurrentTime || request.time >= link.ownedSince);
 }
 
+// Tessel's own windows: the owner window and the GLUT window, or any other
+// of their connections. An answer into one would land among Tessel's own
+// properties, and the end of a transfer there would take away the event
+// mask the owner window hears the server's time and the pieces by.
+bool isTesselWindow(Window window) {
+    return isInRange(link.ownRange, window) || isInRange(link.glutRange, window);
+}
+
 void answerRequest(const XSelectionRequestEvent& request) {
     XSelectionEvent reply = {};
     reply.type = SelectionNotify;
@@ -368,7 +379,8 @@ void answerRequest(const XSelectionRequestEvent& request) {
     reply.property = None;
     // Clients from before the ICCCM leave the property out: use the target.
     const Atom property = request.property != None ? request.property : request.target;
-    if (ownedAt(request) && convertTarget(request.requestor, request.target, property, false))
+    if (ownedAt(request) && !isTesselWindow(request.requestor) &&
+        convertTarget(request.requestor, request.target, property, false))
         reply.property = property;
     XEvent event;
     event.xselection = reply;
@@ -563,8 +575,7 @@ void handOverToManager() {
 
 // The GLUT window's display when there is one, so that "-display" holds
 // for the clipboard too.
-const char* displayName() {
-    Display* glutDisplay = glXGetCurrentDisplay();
+const char* displayName(Display* glutDisplay) {
     return glutDisplay ? DisplayString(glutDisplay) : nullptr;
 }
 
@@ -594,7 +605,8 @@ void handOverIfOwned() {
 bool openClipboard() {
     if (link.display)
         return true;
-    link.display = XOpenDisplay(displayName());
+    Display* glutDisplay = glXGetCurrentDisplay();
+    link.display = XOpenDisplay(displayName(glutDisplay));
     if (!link.display) {
         std::fprintf(stderr,
                      "tessel: no connection to the X server for the clipboard; "
@@ -602,6 +614,8 @@ bool openClipboard() {
         return false;
     }
     internAtoms();
+    link.ownRange = resourceRange(link.display);
+    link.glutRange = glutDisplay ? resourceRange(glutDisplay) : ResourceRange{};
     XSetWindowAttributes attributes = {};
     attributes.event_mask = PropertyChangeMask;
     link.window = XCreateWindow(link.display, DefaultRootWindow(link.display), -1, -1, 1, 1, 0,

@@ -308,4 +308,23 @@ TEST_F(EndToEndClipboard, ClipboardContentThatIsNoPatternGivesOneLineAndChangesN
     }
 }
 
+struct OwnWindow {
+    const char* what;
+    std::string id;  // as clipclient forge-for takes it
+};
+
+TEST_F(EndToEndClipboard, RefusesARequestToAnswerIntoOneOfItsOwnWindows) {
+    ASSERT_NO_FATAL_FAILURE(copyPatternAt({100, 150}));
+    const OwnWindow windows[] = {
+        {"the clipboard's owner window", "owner"},
+        {"the GLUT window", std::to_string(window)},
+    };
+    for (const OwnWindow& own : windows) {
+        client = startClipClient({"forge-for", own.id, "UTF8_STRING"});
+        EXPECT_EQ(finishClipClient(client, 5000), 0) << own.what;
+        EXPECT_EQ(client.text, "CLIPCLIENT_FORGED: nothing\n") << own.what;
+    }
+    EXPECT_EQ(readClipboard("UTF8_STRING"), patternRle);
+}
+
 }  // namespace
