@@ -345,6 +345,37 @@ TEST_F(ClipboardTest, ARequestIntoItsOwnWindowLeavesItHearingItsEvents) {
     stopClipClient(owner);
 }
 
+struct FloodCase {
+    std::vector<std::string> flood;
+    const char* answered;
+};
+
+// Every request of a flood is answered, each reply in pieces; the text
+// isn't copied for each, and the replies still open are few.
+TEST_F(ClipboardTest, AFloodOfRequestsForALargeTextKeepsMemoryFlat) {
+    const FloodCase cases[] = {
+        {{"flood", "requests", "2000"}, "answered 2000\n"},
+        {{"flood", "requests", "2000", "STRING"}, "answered 2000\n"},
+        {{"flood", "multiple", "500"}, "answered 1\n"},
+        {{"flood", "windows", "500"}, "answered 500\n"},
+    };
+    const std::string large = largePattern(800000);
+    offerClipboardText(large);
+    const long before = residentKilobytes(getpid());
+    ASSERT_GT(before, 0);
+    for (const FloodCase& flood : cases) {
+        const std::string what = flood.flood[1] + " " + flood.flood[2];
+        ClipClient client = startClipClient(flood.flood);
+        EXPECT_EQ(finishClipClient(client, 20000, serveClipboard), 0) << what;
+        EXPECT_EQ(client.text, flood.answered) << what;
+        // 2,000 copies of the text would be 1.6 GB.
+        EXPECT_LT(residentKilobytes(getpid()) - before, 64 << 10) << what;
+    }
+    std::string output;
+    EXPECT_EQ(askTessel({"get"}, &output), 0);
+    EXPECT_TRUE(output == large) << output.size() << " bytes of " << large.size();
+}
+
 // What a clipboard manager kept of `text` when Tessel closed the clipboard.
 // Closing is the end of the test: it may leave the server without clients.
 std::string keptByManager(const std::string& text) {

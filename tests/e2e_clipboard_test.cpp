@@ -45,7 +45,7 @@ class EndToEndClipboard : public EndToEndTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(EndToEndTest::SetUp());
-        ASSERT_NO_FATAL_FAILURE(launchFocused({}, &picture));
+        ASSERT_NO_FATAL_FAILURE(launchFocused(launchArguments(), &picture));
         ASSERT_TRUE(typeCharacter(display, 'c'));
         picture = waitForGreen(display, window, {}, 2000);
         ASSERT_TRUE(greenPixels(picture).empty());
@@ -142,6 +142,9 @@ protected:
         seenLines = lines.size();
         return fresh;
     }
+
+    // Tessel's command line; the folder for pattern files is there by then.
+    virtual std::vector<std::string> launchArguments() { return {}; }
 
     WindowPicture picture;
     ClipClient client;
@@ -325,6 +328,59 @@ TEST_F(EndToEndClipboard, RefusesARequestToAnswerIntoOneOfItsOwnWindows) {
         EXPECT_EQ(client.text, "CLIPCLIENT_FORGED: nothing\n") << own.what;
     }
     EXPECT_EQ(readClipboard("UTF8_STRING"), patternRle);
+}
+
+// A random soup of 1024 x 1024 cells, a third of them alive, as plaintext;
+// the same every run.
+std::string soupText() {
+    std::string text;
+    unsigned state = 2463534242u;
+    for (int row = 0; row < 1024; ++row) {
+        for (int column = 0; column < 1024; ++column) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            text += state % 3 == 0 ? 'O' : '.';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// A world that the soup fills, and whose copy, some 800 KB of RLE, goes
+// in pieces. `l` loads the soup again after the fixture cleared the world.
+class EndToEndClipboardFlood : public EndToEndClipboard {
+protected:
+    std::vector<std::string> launchArguments() override {
+        return {"-size", "1024", "1024", writePattern("soup.cells", soupText())};
+    }
+};
+
+TEST_F(EndToEndClipboardFlood, AFloodOfRequestsCostsOneLineAndLittleMemoryAndLosesNothing) {
+    ASSERT_TRUE(typeCharacter(display, 'l'));
+    picture = waitForUpdate(display, window, picture, 3000);
+    pressControl(XK_a);
+    pressControl(XK_c);
+    const std::vector<std::string> copied = newLines(1);
+    ASSERT_EQ(copied.size(), 1u) << ::testing::PrintToString(copied);
+    ASSERT_EQ(copied[0].rfind("Copied ", 0), 0u) << copied[0];
+    const std::string copy = readClipboard("UTF8_STRING");
+    ASSERT_GT(copy.size(), 500000u) << copy.substr(0, 100);
+    const WindowPicture before = waitForSteadyPicture(display, window, 300, 3000);
+    const long resident = residentKilobytes(program.pid);
+    ASSERT_GT(resident, 0);
+
+    client = startClipClient({"flood", "requests", "2000"});
+    EXPECT_EQ(finishClipClient(client, 20000), 0);
+    EXPECT_EQ(client.text, "answered 2000\n");
+    // A copy of the text for each request would be 1.6 GB.
+    EXPECT_LT(residentKilobytes(program.pid) - resident, 64 << 10);
+
+    EXPECT_TRUE(readClipboard("UTF8_STRING") == copy) << "the copy is still served whole";
+    EXPECT_TRUE(samePicture(capturePicture(display, window), before));
+    EXPECT_EQ(newLines(1), std::vector<std::string>{
+                               "Clipboard flooded: more than 64 requests for a large copy at "
+                               "once; Tessel gives up the oldest"});
 }
 
 }  // namespace
