@@ -10,6 +10,7 @@
 // the cells of the window's left column and top row.
 #include "tests/support/clipprocess.h"
 #include "tests/support/e2efixture.h"
+#include "tests/support/souptext.h"
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool, ...) would break its headers.
@@ -330,29 +331,12 @@ TEST_F(EndToEndClipboard, RefusesARequestToAnswerIntoOneOfItsOwnWindows) {
     EXPECT_EQ(readClipboard("UTF8_STRING"), patternRle);
 }
 
-// A random soup of 1024 x 1024 cells, a third of them alive, as plaintext;
-// the same every run.
-std::string soupText() {
-    std::string text;
-    unsigned state = 2463534242u;
-    for (int row = 0; row < 1024; ++row) {
-        for (int column = 0; column < 1024; ++column) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            text += state % 3 == 0 ? 'O' : '.';
-        }
-        text += '\n';
-    }
-    return text;
-}
-
-// A world that the soup fills, and whose copy, some 800 KB of RLE, goes
+// A world that the soup fills, and whose copy, some 700 KB of RLE, goes
 // in pieces. `l` loads the soup again after the fixture cleared the world.
 class EndToEndClipboardFlood : public EndToEndClipboard {
 protected:
     std::vector<std::string> launchArguments() override {
-        return {"-size", "1024", "1024", writePattern("soup.cells", soupText())};
+        return {"-size", "1024", "1024", writePattern("soup.cells", soupText(1024))};
     }
 };
 
@@ -373,7 +357,7 @@ TEST_F(EndToEndClipboardFlood, AFloodOfRequestsCostsOneLineAndLittleMemoryAndLos
     client = startClipClient({"flood", "requests", "2000"});
     EXPECT_EQ(finishClipClient(client, 20000), 0);
     EXPECT_EQ(client.text, "answered 2000\n");
-    // A copy of the text for each request would be 1.6 GB.
+    // A copy of the text for each request would be 1.4 GB.
     EXPECT_LT(residentKilobytes(program.pid) - resident, 64 << 10);
 
     EXPECT_TRUE(readClipboard("UTF8_STRING") == copy) << "the copy is still served whole";
