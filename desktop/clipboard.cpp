@@ -4,6 +4,7 @@
 // asks another owner for UTF8_STRING, then STRING. Texts too large for one
 // request go in pieces (INCR), both ways.
 #include "desktop/clipboard.h"
+#include "desktop/xresources.h"
 
 #include <GL/glx.h>
 #include <X11/Xatom.h>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -56,16 +58,22 @@ constexpr long fetchLimit = 64L << 20;  // bytes
 // How long a requestor may leave a piece of a large text untaken before
 // Tessel gives the transfer up.
 constexpr auto transferPatience = std::chrono::seconds(5);
+// The most large texts on their way at once; a flood of requests past it
+// gives up the oldest, so that it costs no more than these few.
+constexpr int openTransferLimit = 64;
 // How long serveClipboard goes on handing pieces over while a large text
 // is on its way, so that it arrives in seconds, not minutes.
 constexpr auto transferBudget = std::chrono::milliseconds(5);
+
+// A text as served: every transfer of it shares the one copy.
+using SharedText = std::shared_ptr<const std::string>;
 
 // A large text on its way to a requestor, in pieces (INCR).
 struct Transfer {
     Window requestor = 0;
     Atom property = 0;
     Atom type = 0;             // the pieces' property type
-    std::string bytes;
+    SharedText bytes;
     size_t sent = 0;           // bytes handed over so far
     Clock::time_point lastActive;  // the last piece or the start
 };
@@ -79,10 +87,14 @@ struct ClipboardLink {
     Atom incr = 0;
     Atom atomPair = 0;
     Atom targetAtoms[servedTargetCount] = {};
+    ResourceRange ownRange;            // the ids of the clipboard's connection
+    ResourceRange glutRange;           // the ids of GLUT's, when it has one
     bool owned = false;                // Tessel owns CLIPBOARD on the server
     Time ownedSince = CurrentTime;     // server time Tessel took it
-    std::string offered;               // Tessel's own copy
-    std::vector<Transfer> transfers;   // large texts still on their way
+    SharedText offered = std::make_shared<const std::string>();  // Tessel's own copy
+    SharedText offeredLatin1;          // its STRING form, made at the first request
+    std::vector<Transfer> transfers;   // large texts still on their way, oldest first
+    bool flooded = false;              // a transfer was given up since none was open
     std::string fetchProblem;          // why the last fetch gave no text
     bool fetchFoundNoText = false;     // the last fetch found no owner or no text
 };
@@ -253,17 +265,35 @@ std::vector<Transfer>::iterator endTransfer(std::vector<Transfer>::iterator tran
     const auto sameRequestor = [&](const Transfer& t) { return t.requestor == requestor; };
     if (std::none_of(link.transfers.begin(), link.transfers.end(), sameRequestor))
         XSelectInput(link.display, requestor, NoEventMask);
+    if (link.transfers.empty())
+        link.flooded = false;
     return next;
+}
+
+// Makes room for one more transfer; a flood gets one line, until every
+// transfer of it has ended.
+void dropOldestTransfer() {
+    if (!link.flooded) {
+        std::printf("Clipboard flooded: more than %d requests for a large copy at once; "
+                    "Tessel gives up the oldest\n",
+                    openTransferLimit);
+        std::fflush(stdout);
+    }
+    link.flooded = true;
+    endTransfer(link.transfers.begin());
 }
 
 // Starts handing `bytes` over in pieces: the requestor deletes the INCR
 // property, and each deletion asks for the next piece. A new request on
-// the same property replaces an unfinished one.
-void startTransfer(Window requestor, Atom property, Atom type, std::string bytes) {
+// the same property replaces an unfinished one, and past openTransferLimit
+// the oldest goes.
+void startTransfer(Window requestor, Atom property, Atom type, SharedText bytes) {
     if (const auto old = findTransfer(requestor, property); old != link.transfers.end())
         link.transfers.erase(old);
+    if (link.transfers.size() >= size_t(openTransferLimit))
+        dropOldestTransfer();
     XSelectInput(link.display, requestor, PropertyChangeMask);
-    const long size = long(bytes.size());
+    const long size = long(bytes->size());
     XChangeProperty(link.display, requestor, property, link.incr, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&size), 1);
     link.transfers.push_back({requestor, property, type, std::move(bytes), 0, Clock::now()});
@@ -275,9 +305,10 @@ void continueTransfer(Window requestor, Atom property) {
     const auto transfer = findTransfer(requestor, property);
     if (transfer == link.transfers.end())
         return;
-    const size_t piece = std::min(largestPiece(), transfer->bytes.size() - transfer->sent);
+    const std::string& bytes = *transfer->bytes;
+    const size_t piece = std::min(largestPiece(), bytes.size() - transfer->sent);
     XChangeProperty(link.display, requestor, property, transfer->type, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(transfer->bytes.data() + transfer->sent),
+                    reinterpret_cast<const unsigned char*>(bytes.data() + transfer->sent),
                     int(piece));
     transfer->sent += piece;
     transfer->lastActive = Clock::now();
@@ -295,15 +326,23 @@ void dropStalledTransfers() {
     }
 }
 
+// The offered text in a target's encoding; STRING's is made once an offer.
+const SharedText& servedText(const ServedTarget& served) {
+    if (served.kind != TargetKind::latin1Text)
+        return link.offered;
+    if (!link.offeredLatin1)
+        link.offeredLatin1 = std::make_shared<const std::string>(latin1FromUtf8(*link.offered));
+    return link.offeredLatin1;
+}
+
 bool writeText(Window requestor, Atom property, const ServedTarget& served) {
-    std::string text =
-        served.kind == TargetKind::latin1Text ? latin1FromUtf8(link.offered) : link.offered;
+    const SharedText& text = servedText(served);
     const Atom type = XInternAtom(link.display, served.replyType, False);
-    if (text.size() > largestPiece())
-        startTransfer(requestor, property, type, std::move(text));
+    if (text->size() > largestPiece())
+        startTransfer(requestor, property, type, text);
     else
         XChangeProperty(link.display, requestor, property, type, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+                        reinterpret_cast<const unsigned char*>(text->data()), int(text->size()));
     return true;
 }
 
@@ -358,6 +397,14 @@ bool ownedAt(const XSelectionRequestEvent& request) {
            (request.time == CurrentTime || request.time >= link.ownedSince);
 }
 
+// Tessel's own windows: the owner window and the GLUT window, or any other
+// of their connections. An answer into one would land among Tessel's own
+// properties, and the end of a transfer there would take away the event
+// mask the owner window hears the server's time and the pieces by.
+bool isTesselWindow(Window window) {
+    return isInRange(link.ownRange, window) || isInRange(link.glutRange, window);
+}
+
 void answerRequest(const XSelectionRequestEvent& request) {
     XSelectionEvent reply = {};
     reply.type = SelectionNotify;
@@ -369,7 +416,8 @@ void answerRequest(const XSelectionRequestEvent& request) {
     reply.property = None;
     // Clients from before the ICCCM leave the property out: use the target.
     const Atom property = request.property != None ? request.property : request.target;
-    if (ownedAt(request) && convertTarget(request.requestor, request.target, property, false))
+    if (ownedAt(request) && !isTesselWindow(request.requestor) &&
+        convertTarget(request.requestor, request.target, property, false))
         reply.property = property;
     XEvent event;
     event.xselection = reply;
@@ -556,7 +604,7 @@ void handOverToManager() {
     // A large text takes the manager a while; a silent manager costs the
     // same as a silent owner.
     const auto deadline = Clock::now() + std::chrono::milliseconds(
-        link.transfers.empty() && link.offered.size() <= largestPiece() ? clipboardTimeout
+        link.transfers.empty() && link.offered->size() <= largestPiece() ? clipboardTimeout
                                                                          : clipboardTransferLimit);
     awaitEvent(&event, isSaved, deadline);
 }
@@ -565,8 +613,7 @@ void handOverToManager() {
 
 // The GLUT window's display when there is one, so that "-display" holds
 // for the clipboard too.
-const char* displayName() {
-    Display* glutDisplay = glXGetCurrentDisplay();
+const char* displayName(Display* glutDisplay) {
     return glutDisplay ? DisplayString(glutDisplay) : nullptr;
 }
 
@@ -596,7 +643,8 @@ void handOverIfOwned() {
 bool openClipboard() {
     if (link.display)
         return true;
-    link.display = XOpenDisplay(displayName());
+    Display* glutDisplay = glXGetCurrentDisplay();
+    link.display = XOpenDisplay(displayName(glutDisplay));
     if (!link.display) {
         std::fprintf(stderr,
                      "tessel: no connection to the X server for the clipboard; "
@@ -604,6 +652,8 @@ bool openClipboard() {
         return false;
     }
     internAtoms();
+    link.ownRange = resourceRange(link.display);
+    link.glutRange = glutDisplay ? resourceRange(glutDisplay) : ResourceRange{};
     XSetWindowAttributes attributes = {};
     attributes.event_mask = PropertyChangeMask;
     link.window = XCreateWindow(link.display, DefaultRootWindow(link.display), -1, -1, 1, 1, 0,
@@ -625,10 +675,12 @@ void closeClipboard() {
     link.window = 0;
     link.owned = false;
     link.transfers.clear();
+    link.flooded = false;
 }
 
 void offerClipboardText(const std::string& text) {
-    link.offered = text;
+    link.offered = std::make_shared<const std::string>(text);
+    link.offeredLatin1.reset();
     if (!link.display)
         return;
     ErrorScope scope;
@@ -651,7 +703,7 @@ std::optional<std::string> fetchClipboardText() {
     ErrorScope scope;
     handlePendingEvents();  // a SelectionClear waiting in the queue says who owns it
     if (link.owned)
-        return link.offered;
+        return *link.offered;
     if (XGetSelectionOwner(link.display, link.clipboard) == None) {
         link.fetchProblem = "the clipboard is empty";
         link.fetchFoundNoText = true;
@@ -669,7 +721,7 @@ bool clipboardHadNoText() {
 }
 
 const std::string& keptClipboardText() {
-    return link.offered;
+    return *link.offered;
 }
 
 bool ownsClipboard() {

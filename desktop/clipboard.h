@@ -5,8 +5,8 @@
 //
 // Nothing here is fatal: without a connection, copy and paste stay within
 // Tessel; an owner that never answers costs at most clipboardTimeout, and
-// a requestor that stops taking a large text only the memory of its copy,
-// for a few seconds.
+// a requestor that stops taking a large text one of the few transfers that
+// share Tessel's copy, for a few seconds.
 #pragma once
 
 #include <optional>
@@ -62,5 +62,7 @@ const std::string& keptClipboardText();
 bool ownsClipboard();
 
 // Answers the requests other clients sent since the last call and notes a
-// loss of the selection; never waits. Called from a GLUT timer.
+// loss of the selection; never waits. Called from a GLUT timer. A flood of
+// requests for a large text gives up the oldest transfers, with one line
+// on stdout.
 void serveClipboard();

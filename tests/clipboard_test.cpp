@@ -304,6 +304,78 @@ TEST_F(ClipboardTest, ALargeTextOnItsWayArrivesWholeAfterTesselLosesTheClipboard
     stopClipClient(owner);
 }
 
+struct OwnWindowCase {
+    const char* what;
+    std::string text;
+    const char* target;
+    const char* left;  // what the request left on Tessel's window
+};
+
+// Another client may name Tessel's own window as the one to answer into;
+// Tessel refuses, so that nothing lands there and its events stay its own.
+TEST_F(ClipboardTest, RefusesARequestToAnswerIntoItsOwnWindow) {
+    const OwnWindowCase cases[] = {
+        {"a text in pieces", largePattern(1 << 20), "UTF8_STRING", "CLIPCLIENT_FORGED: nothing\n"},
+        {"a small text", "2o$2o!\n", "STRING", "CLIPCLIENT_FORGED: nothing\n"},
+        {"TARGETS", "2o$2o!\n", "TARGETS", "CLIPCLIENT_FORGED: nothing\n"},
+        {"a part of MULTIPLE", largePattern(1 << 20), "MULTIPLE",
+         "CLIPCLIENT_FORGED_PART: nothing\n"},
+    };
+    for (const OwnWindowCase& own : cases) {
+        offerClipboardText(own.text);
+        std::string output;
+        EXPECT_EQ(askTessel({"forge-for", "owner", own.target}, &output), 0) << own.what;
+        EXPECT_EQ(output, own.left) << own.what;
+    }
+}
+
+TEST_F(ClipboardTest, ARequestIntoItsOwnWindowLeavesItHearingItsEvents) {
+    offerClipboardText(largePattern(1 << 20));
+    std::string output;
+    ASSERT_EQ(askTessel({"forge-for", "owner", "UTF8_STRING"}, &output), 0);
+    // Past the 5 s after which Tessel gives up a requestor that takes no piece.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    while (std::chrono::steady_clock::now() < end) {
+        serveClipboard();
+        std::this_thread::sleep_for(std::chrono::milliseconds(clipboardServeInterval));
+    }
+    // A fetch waits for the server's time on Tessel's window first.
+    ClipClient owner = startOwner({"put", "3o!"});
+    EXPECT_EQ(fetchClipboardText(), "3o!") << clipboardFetchProblem();
+    stopClipClient(owner);
+}
+
+struct FloodCase {
+    std::vector<std::string> flood;
+    const char* answered;
+};
+
+// Every request of a flood is answered, each reply in pieces; the text
+// isn't copied for each, and the replies still open are few.
+TEST_F(ClipboardTest, AFloodOfRequestsForALargeTextKeepsMemoryFlat) {
+    const FloodCase cases[] = {
+        {{"flood", "requests", "2000"}, "answered 2000\n"},
+        {{"flood", "requests", "2000", "STRING"}, "answered 2000\n"},
+        {{"flood", "multiple", "500"}, "answered 1\n"},
+        {{"flood", "windows", "500"}, "answered 500\n"},
+    };
+    const std::string large = largePattern(800000);
+    offerClipboardText(large);
+    const long before = residentKilobytes(getpid());
+    ASSERT_GT(before, 0);
+    for (const FloodCase& flood : cases) {
+        const std::string what = flood.flood[1] + " " + flood.flood[2];
+        ClipClient client = startClipClient(flood.flood);
+        EXPECT_EQ(finishClipClient(client, 20000, serveClipboard), 0) << what;
+        EXPECT_EQ(client.text, flood.answered) << what;
+        // 2,000 copies of the text would be 1.6 GB.
+        EXPECT_LT(residentKilobytes(getpid()) - before, 64 << 10) << what;
+    }
+    std::string output;
+    EXPECT_EQ(askTessel({"get"}, &output), 0);
+    EXPECT_TRUE(output == large) << output.size() << " bytes of " << large.size();
+}
+
 // What a clipboard manager kept of `text` when Tessel closed the clipboard.
 // Closing is the end of the test: it may leave the server without clients.
 std::string keptByManager(const std::string& text) {

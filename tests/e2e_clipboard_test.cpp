@@ -10,6 +10,7 @@
 // the cells of the window's left column and top row.
 #include "tests/support/clipprocess.h"
 #include "tests/support/e2efixture.h"
+#include "tests/support/souptext.h"
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool, ...) would break its headers.
@@ -45,7 +46,7 @@ class EndToEndClipboard : public EndToEndTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(EndToEndTest::SetUp());
-        ASSERT_NO_FATAL_FAILURE(launchFocused({}, &picture));
+        ASSERT_NO_FATAL_FAILURE(launchFocused(launchArguments(), &picture));
         ASSERT_TRUE(typeCharacter(display, 'c'));
         picture = waitForGreen(display, window, {}, 2000);
         ASSERT_TRUE(greenPixels(picture).empty());
@@ -142,6 +143,9 @@ protected:
         seenLines = lines.size();
         return fresh;
     }
+
+    // Tessel's command line; the folder for pattern files is there by then.
+    virtual std::vector<std::string> launchArguments() { return {}; }
 
     WindowPicture picture;
     ClipClient client;
@@ -297,6 +301,61 @@ TEST_F(EndToEndClipboard, ClipboardContentThatIsNoPatternGivesOneLineAndChangesN
         clickCell({130, 130});
         expectCells(kept);
     }
+}
+
+struct OwnWindow {
+    const char* what;
+    std::string id;  // as clipclient forge-for takes it
+};
+
+TEST_F(EndToEndClipboard, RefusesARequestToAnswerIntoOneOfItsOwnWindows) {
+    ASSERT_NO_FATAL_FAILURE(copyPatternAt({100, 150}));
+    const OwnWindow windows[] = {
+        {"the clipboard's owner window", "owner"},
+        {"the GLUT window", std::to_string(window)},
+    };
+    for (const OwnWindow& own : windows) {
+        client = startClipClient({"forge-for", own.id, "UTF8_STRING"});
+        EXPECT_EQ(finishClipClient(client, 5000), 0) << own.what;
+        EXPECT_EQ(client.text, "CLIPCLIENT_FORGED: nothing\n") << own.what;
+    }
+    EXPECT_EQ(readClipboard("UTF8_STRING"), patternRle);
+}
+
+// A world that the soup fills, and whose copy, some 700 KB of RLE, goes
+// in pieces. `l` loads the soup again after the fixture cleared the world.
+class EndToEndClipboardFlood : public EndToEndClipboard {
+protected:
+    std::vector<std::string> launchArguments() override {
+        return {"-size", "1024", "1024", writePattern("soup.cells", soupText(1024))};
+    }
+};
+
+TEST_F(EndToEndClipboardFlood, AFloodOfRequestsCostsOneLineAndLittleMemoryAndLosesNothing) {
+    ASSERT_TRUE(typeCharacter(display, 'l'));
+    picture = waitForUpdate(display, window, picture, 3000);
+    pressControl(XK_a);
+    pressControl(XK_c);
+    const std::vector<std::string> copied = newLines(1);
+    ASSERT_EQ(copied.size(), 1u) << ::testing::PrintToString(copied);
+    ASSERT_EQ(copied[0].rfind("Copied ", 0), 0u) << copied[0];
+    const std::string copy = readClipboard("UTF8_STRING");
+    ASSERT_GT(copy.size(), 500000u) << copy.substr(0, 100);
+    const WindowPicture before = waitForSteadyPicture(display, window, 300, 3000);
+    const long resident = residentKilobytes(program.pid);
+    ASSERT_GT(resident, 0);
+
+    client = startClipClient({"flood", "requests", "2000"});
+    EXPECT_EQ(finishClipClient(client, 20000), 0);
+    EXPECT_EQ(client.text, "answered 2000\n");
+    // A copy of the text for each request would be 1.4 GB.
+    EXPECT_LT(residentKilobytes(program.pid) - resident, 64 << 10);
+
+    EXPECT_TRUE(readClipboard("UTF8_STRING") == copy) << "the copy is still served whole";
+    EXPECT_TRUE(samePicture(capturePicture(display, window), before));
+    EXPECT_EQ(newLines(1), std::vector<std::string>{
+                               "Clipboard flooded: more than 64 requests for a large copy at "
+                               "once; Tessel gives up the oldest"});
 }
 
 }  // namespace

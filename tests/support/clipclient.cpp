@@ -18,6 +18,17 @@
 //   clipclient multiple-malformed        asks for MULTIPLE with a list that is text
 //   clipclient forge SELECTION TARGET    sends the CLIPBOARD's owner a request for
 //                                        SELECTION of its own making
+//   clipclient forge-for WINDOW TARGET   sends the owner a request that names WINDOW
+//                                        (an id, or "owner" for the owner's own) as
+//                                        the window to answer into, then prints what
+//                                        the owner left on WINDOW: "PROPERTY: TYPE",
+//                                        or "PROPERTY: nothing"
+//   clipclient flood KIND COUNT [TARGET] asks COUNT times for TARGET (UTF8_STRING) and
+//                                        takes no answer: "requests" from one window
+//                                        into as many properties, "windows" from as
+//                                        many windows, "multiple" in one MULTIPLE of
+//                                        COUNT pairs; prints "answered N" for the N
+//                                        answers that came
 //   clipclient manage [SECONDS]          plays the clipboard manager: owns
 //                                        CLIPBOARD_MANAGER, and asked to save
 //                                        the clipboard prints its UTF8_STRING
@@ -388,6 +399,135 @@ int forge(const char* selection, const char* target) {
     return printProperty(event.xselection.property);
 }
 
+// The type of `property` on `target`, which may be any client's window, by
+// name; "nothing" when the window has no such property.
+std::string propertyTypeOn(Window target, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, target, property, 0, 0, False, AnyPropertyType, &type, &format,
+                       &count, &after, &data);
+    if (data)
+        XFree(data);
+    if (type == None)
+        return "nothing";
+    char* name = XGetAtomName(display, type);
+    const std::string text = name;
+    XFree(name);
+    return text;
+}
+
+// Sends the CLIPBOARD's owner a request to answer into `requestorName`, a
+// window that isn't the client's, and prints what the owner left there.
+// For MULTIPLE the pair list goes onto that window first, naming one part.
+int forgeFor(const char* requestorName, const char* target) {
+    const Window owner = XGetSelectionOwner(display, atom("CLIPBOARD"));
+    if (owner == None)
+        return noOwner;
+    const Window requestor = std::string(requestorName) == "owner"
+                                 ? owner
+                                 : Window(std::strtoul(requestorName, nullptr, 0));
+    const bool multiple = std::string(target) == "MULTIPLE";
+    const Atom property = atom("CLIPCLIENT_FORGED");
+    const Atom part = atom("CLIPCLIENT_FORGED_PART");
+    XDeleteProperty(display, requestor, property);
+    XDeleteProperty(display, requestor, part);
+    if (multiple) {
+        const Atom pair[] = {atom("UTF8_STRING"), part};
+        XChangeProperty(display, requestor, property, atom("ATOM_PAIR"), 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(pair), 2);
+    }
+    XEvent request = {};
+    request.xselectionrequest.type = SelectionRequest;
+    request.xselectionrequest.owner = owner;
+    request.xselectionrequest.requestor = requestor;
+    request.xselectionrequest.selection = atom("CLIPBOARD");
+    request.xselectionrequest.target = atom(target);
+    request.xselectionrequest.property = property;
+    request.xselectionrequest.time = CurrentTime;
+    XSendEvent(display, owner, False, NoEventMask, &request);
+    // The owner takes its requests in order: once TARGETS is answered, so
+    // is the forged request.
+    Atom replied = None;
+    if (const int status = convert(atom("TARGETS"), atom("CLIPCLIENT_ANSWER"), &replied);
+        status != done)
+        return status;
+    const Atom answer = multiple ? part : property;
+    char* name = XGetAtomName(display, answer);
+    std::printf("%s: %s\n", name, propertyTypeOn(requestor, answer).c_str());
+    XFree(name);
+    XDeleteProperty(display, requestor, property);
+    XDeleteProperty(display, requestor, part);
+    return done;
+}
+
+// `count` atoms CLIPCLIENT_FLOOD0, CLIPCLIENT_FLOOD1, ..., in one round trip.
+std::vector<Atom> floodProperties(int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back("CLIPCLIENT_FLOOD" + std::to_string(i));
+    std::vector<char*> pointers;
+    for (std::string& name : names)
+        pointers.push_back(name.data());
+    std::vector<Atom> atoms(size_t(count), None);
+    XInternAtoms(display, pointers.data(), count, False, atoms.data());
+    return atoms;
+}
+
+// Sends the requests of a flood; how many answers are due, 0 for a KIND
+// that is none of the three.
+int sendFlood(const std::string& kind, Atom target, const std::vector<Atom>& properties) {
+    const Atom clipboard = atom("CLIPBOARD");
+    const Time time = serverTime();
+    if (kind == "requests") {
+        for (const Atom property : properties)
+            XConvertSelection(display, clipboard, target, property, window, time);
+        return int(properties.size());
+    }
+    if (kind == "windows") {
+        for (size_t i = 0; i < properties.size(); ++i) {
+            const Window requestor = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1,
+                                                   1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+            XConvertSelection(display, clipboard, target, properties[0], requestor, time);
+        }
+        return int(properties.size());
+    }
+    if (kind == "multiple") {
+        std::vector<Atom> pairs;
+        for (const Atom property : properties) {
+            pairs.push_back(target);
+            pairs.push_back(property);
+        }
+        const Atom list = atom("CLIPCLIENT_ANSWER");
+        XChangeProperty(display, window, list, atom("ATOM_PAIR"), 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(pairs.data()), int(pairs.size()));
+        XConvertSelection(display, clipboard, atom("MULTIPLE"), list, window, time);
+        return 1;
+    }
+    return 0;
+}
+
+// Asks `count` times for `target` and takes none of the answers.
+int flood(const std::string& kind, int count, const char* target) {
+    if (count <= 0)
+        return badUsage;
+    if (XGetSelectionOwner(display, atom("CLIPBOARD")) == None)
+        return noOwner;
+    const int due = sendFlood(kind, atom(target), floodProperties(count));
+    if (due == 0)
+        return badUsage;
+    XFlush(display);
+    int answered = 0;
+    XEvent event;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (answered < due && nextEvent(&event, {SelectionNotify}, deadline))
+        ++answered;
+    std::printf("answered %d\n", answered);
+    return answered == due ? done : silent;
+}
+
 // A clipboard manager: owns CLIPBOARD_MANAGER, and asked for SAVE_TARGETS
 // prints the clipboard's UTF8_STRING as `get` does, then answers.
 int manage(int seconds) {
@@ -444,6 +584,10 @@ int run(int argc, char** argv) {
         return getMultipleMalformed();
     if (command == "forge" && argc >= 4)
         return forge(argv[2], argv[3]);
+    if (command == "forge-for" && argc >= 4)
+        return forgeFor(argv[2], argv[3]);
+    if (command == "flood" && argc >= 4)
+        return flood(argv[2], std::atoi(argv[3]), argc >= 5 ? argv[4] : "UTF8_STRING");
     if (command == "manage")
         return manage(secondsFrom(argc, argv, 2));
     if (command == "get-stalled" && argc >= 4)
@@ -462,7 +606,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: clipclient put TEXT | put-string BYTES | put-image BYTES | "
                              "put-incr FILE | put-huge | put-stalled | mute | get [TARGET] | "
                              "get-stalled TARGET SECONDS | multiple TARGET... | multiple-malformed | "
-                             "forge SELECTION TARGET | manage (needs $DISPLAY)\n");
+                             "forge SELECTION TARGET | forge-for WINDOW TARGET | "
+                             "flood KIND COUNT [TARGET] | manage (needs $DISPLAY)\n");
         return badUsage;
     }
     XSetWindowAttributes attributes = {};

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #ifndef TESSEL_CLIPCLIENT
@@ -98,4 +100,13 @@ void stopClipClient(ClipClient& client) {
     if (client.output >= 0)
         close(client.output);
     client.output = -1;
+}
+
+long residentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const std::string key = "VmRSS:";
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, key.size(), key) == 0)
+            return std::stol(line.substr(key.size()));
+    return -1;
 }

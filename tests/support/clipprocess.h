@@ -31,3 +31,7 @@ int finishClipClient(ClipClient& client, int timeoutMs,
 
 // Kills the client if it runs and reaps it. Safe to call more than once.
 void stopClipClient(ClipClient& client);
+
+// The resident memory of process `pid` in KiB, VmRSS of /proc/PID/status;
+// -1 when it can't be read. What a flood of requests costs the owner.
+long residentKilobytes(pid_t pid);
