@@ -3,6 +3,7 @@
 #include "engine/hensel.h"
 #include "engine/maprule.h"
 
+#include <algorithm>
 #include <cctype>
 
 const NamedRule namedRules[] = {
@@ -185,7 +186,11 @@ size_t partBoundary(std::string_view rest) {
 }
 
 // Letters name the parts in either order; bare digits are survival first.
-RuleReading readBirthAndSurvival(std::string_view text, std::string_view rest) {
+// A '_' stands for '/', as in rules named in file names ("B3_S23").
+RuleReading readBirthAndSurvival(std::string_view text, std::string_view written) {
+    std::string slashed(written);
+    std::replace(slashed.begin(), slashed.end(), '_', '/');
+    std::string_view rest = slashed;
     if (!rest.empty() && (rest.back() == 'M' || rest.back() == 'm'))
         rest.remove_suffix(1);
     size_t slash = rest.find('/');

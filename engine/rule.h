@@ -87,7 +87,8 @@ struct RuleReading {
 
 // Reads a rule in any of these notations, blanks around it dropped:
 // - Life-like: "B3/S23", "S23/B3", "B3S23", "23/3" (survival first), in
-//   either case, optionally ending in "M" (the Moore neighbourhood);
+//   either case, "_" for "/" as file names write it ("B3_S23"), optionally
+//   ending in "M" (the Moore neighbourhood);
 // - isotropic non-totalistic (Hensel): a count may take letters, which
 //   name arrangements of its neighbours, or "-" and the letters left out:
 //   "B2-a/S12", "B3/S2-i34q";

@@ -47,6 +47,15 @@ TEST(RuleNotation, AcceptedSpellingsGiveTheirSets) {
         {"S23B3", "3", "23"},
         {"B2cekain/S", "2", ""},      // every letter: the whole count
         {"B3/S2-i2i", "3", "2"},      // a count's parts add up
+        {"B3_S23", "3", "23"},        // '_' for '/', as file names write it
+        {"b36_s23", "36", "23"},
+        {"S23_B3", "3", "23"},
+        {"23_3", "3", "23"},
+        {"_2", "2", ""},
+        {"B_S", "", ""},
+        {"_", "", ""},
+        {"/", "", ""},
+        {"B3_S23M", "3", "23"},
     };
     for (const Case& c : cases) {
         const RuleReading reading = readRule(c.text);
@@ -82,6 +91,11 @@ TEST(RuleNotation, RefusedSpellingsSayWhatIsAccepted) {
         {"B2/S/C3", "rule \"B2/S/C3\" " + thirdPart},
         {"B2/S/3", "rule \"B2/S/3\" " + thirdPart},
         {"B3/S23/", "rule \"B3/S23/\" " + thirdPart},
+        {"B3_S23_2", "rule \"B3_S23_2\" " + thirdPart},
+        {"B2_S/C3", "rule \"B2_S/C3\" " + thirdPart},
+        {"B3/S23_", "rule \"B3/S23_\" " + thirdPart},
+        {"B3__S23", "rule \"B3__S23\" " + thirdPart},
+        {"B3_S23V", "rule \"B3_S23V\" " + accepted},
         {"B1k/S23", "rule \"B1k/S23\" " + accepted},           // a letter 1 doesn't take
         {"B3/S0c", "rule \"B3/S0c\" " + accepted},             // 0 and 8 take none
         {"B3/S8e", "rule \"B3/S8e\" " + accepted},
@@ -252,6 +266,10 @@ TEST(RuleNotation, HenselSpellingsReadAsTheirCanonicalSpelling) {
         {"B3/S2-i34q", "B3/S2-i34q"},
         {"B3/S2ceakn34q", "B3/S2-i34q"},       // letters in any order
         {"B3/S2-i34qM", "B3/S2-i34q"},
+        {"B3_S2-i34q", "B3/S2-i34q"},
+        {"B2cek3i_S12cei", "B2cek3i/S12cei"},
+        {"B3_S23-a4ei6", "B3/S23-a4ei6"},
+        {"s23-a4ei6_b3", "B3/S23-a4ei6"},
         {"B3/S2-i34q\r\n", "B3/S2-i34q"},
         {"B2ci3ai4c8/S02ea3ekiqj4iz5ar6i7e", "B2ci3ai4c8/S02ea3ekiqj4iz5ar6i7e"},
         {"B1c/S", "B1c/S"},
