@@ -56,6 +56,9 @@ TEST(RuleNotation, AcceptedSpellingsGiveTheirSets) {
         {"_", "", ""},
         {"/", "", ""},
         {"B3_S23M", "3", "23"},
+        {"b3_s23m", "3", "23"},
+        {"23/36m", "36", "23"},       // no upper case letter: m is Moore's M
+        {"b3/s23M", "3", "23"},
     };
     for (const Case& c : cases) {
         const RuleReading reading = readRule(c.text);
@@ -114,6 +117,15 @@ TEST(RuleNotation, RefusedSpellingsSayWhatIsAccepted) {
         {"", "rule \"\" " + accepted},
         {"M", "rule \"M\" " + accepted},
         {"B3/S23MM", "rule \"B3/S23MM\" " + accepted},
+        // After an upper case B or S, "m" is no Moore and no letter of a count.
+        {"B3/S23m", "rule \"B3/S23m\" " + accepted},
+        {"S23/B3m", "rule \"S23/B3m\" " + accepted},
+        {"B3S23m", "rule \"B3S23m\" " + accepted},
+        {"b3/S23m", "rule \"b3/S23m\" " + accepted},
+        {"B3_S23m", "rule \"B3_S23m\" " + accepted},
+        {"B2-a/S12m", "rule \"B2-a/S12m\" " + accepted},
+        {"B3/S23mM", "rule \"B3/S23mM\" " + accepted},
+        {"b3/s23mm", "rule \"b3/s23mm\" " + accepted},
         {"B3/S2 3", "rule \"B3/S2 3\" " + accepted},
         {std::string("B3/S\0" "23", 7), "rule \"B3/S?23\" " + accepted},
         {"B3/S23\x1b[2J", "rule \"B3/S23?[2J\" " + accepted},
@@ -280,6 +292,9 @@ TEST(RuleNotation, HenselSpellingsReadAsTheirCanonicalSpelling) {
         {"B4ceka/S4-ceka", "B4ceka/S4-ceka"},  // letters beside the ones left out
         {"B3/S2-cekain", "B3/S"},             // every letter left out: none
         {"B3/S23", "B3/S23"},
+        {"B/S", "B/S"},                       // nothing born, nothing survives
+        {"/", "B/S"},
+        {"b/s", "B/S"},
         {conwayMap, "B3/S23"},                // a table of Conway's rule is Conway's rule
         {conwayMap + "==", "B3/S23"},
         {"map" + conwayMap.substr(3), "B3/S23"},
