@@ -585,7 +585,9 @@ PatternFormat detectPlainly(std::string_view bytes) {
 bool hasMoreStatesPlainly(const std::string& rule) {
     std::string text;
     for (char c : rule.substr(0, rule.find(':')))
-        if (!blank(c))
+        if (c == '_')
+            text += '/';  // "B2_S_C3" as a file name writes it
+        else if (!blank(c))
             text += char(std::tolower(static_cast<unsigned char>(c)));
     for (const char* name : {"wireworld", "lifehistory", "lifesuper", "jvn29", "nobili32",
                              "hutton32", "codd", "devore", "starwars", "briansbrain",

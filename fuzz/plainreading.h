@@ -32,7 +32,7 @@ struct PlainReading {
 PatternFormat detectPlainly(std::string_view bytes);
 
 // Whether a rule's text names cells of more than two states, read again
-// plainly: a known name, or a Generations count past 2.
+// plainly: a known name, or a Generations count past 2, '_' read as '/'.
 bool hasMoreStatesPlainly(const std::string& rule);
 
 // Reads `bytes` as `format` into a width x height world centred on (ox, oy).

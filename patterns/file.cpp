@@ -86,21 +86,36 @@ std::string sizeHint(const PatternResult& result) {
 void printResult(const std::string& file, const PatternResult& result) {
     for (const std::string& line : result.descriptions)
         std::fputs(harmlessText(line).c_str(), stdout);
+    // A Life 1.05 description may end without a line end; what is told
+    // about the file starts a line of its own all the same.
+    bool lineOpen = !result.descriptions.empty() && !result.descriptions.back().empty() &&
+                    result.descriptions.back().back() != '\n';
+    const auto tell = [&lineOpen](const std::string& line) {
+        if (lineOpen)
+            std::fputc('\n', stdout);
+        lineOpen = false;
+        tellLine(stdout, line);
+    };
     if (result.descriptionsLeftOut > 0)
-        tellLine(stdout, file + ": " + countOf(result.descriptionsLeftOut, "more description line",
-                                               "more description lines") +
-                             " not shown");
+        tell(file + ": " +
+             countOf(result.descriptionsLeftOut, "more description line", "more description lines") +
+             " not shown");
     if (result.refused)
-        tellLine(stdout, file + " is " + result.problem);
+        tell(file + " is " + result.problem);
     else if (!result.problem.empty())
-        tellLine(stdout, file + " is broken, " + result.problem);
+        tell(file + " is broken, " + result.problem);
     // Life 1.05 files keep the output they always had.
     if (result.cellsDropped > 0 && result.format != PatternFormat::life105) {
         const bool one = result.cellsDropped == 1;
-        tellLine(stdout, file + ": " + countOf(result.cellsDropped, "cell", "cells") +
-                             (one ? " lies" : " lie") + " outside the world and " +
-                             (one ? "was" : "were") + " dropped; " + sizeHint(result));
+        tell(file + ": " + countOf(result.cellsDropped, "cell", "cells") +
+             (one ? " lies" : " lie") + " outside the world and " + (one ? "was" : "were") +
+             " dropped; " + sizeHint(result));
     }
+    // An empty world is no fault, but it shouldn't open without a word. A
+    // broken file may hold cells past its fault, so it isn't told so.
+    if (!result.refused && result.problem.empty() && result.cellsSet == 0 &&
+        result.cellsDropped == 0)
+        tell(file + " holds no live cell");
 }
 
 }  // namespace

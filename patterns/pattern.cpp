@@ -17,7 +17,9 @@ std::string_view ruleWithoutGrid(const std::string& rule) {
 
 RuleReading readDeclaredRule(const std::string& declared) {
     const std::string_view rule = ruleWithoutGrid(declared);
-    const bool thirdPart = std::count(rule.begin(), rule.end(), '/') > 1;
+    const bool thirdPart = std::count_if(rule.begin(), rule.end(), [](char c) {
+                               return c == '/' || c == '_';
+                           }) > 1;
     if (!thirdPart && classifyRule(declared) == RuleKind::conway) {
         RuleReading reading;
         reading.accepted = true;

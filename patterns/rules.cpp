@@ -6,13 +6,16 @@
 
 namespace {
 
-// The rule in lower case, without blanks and without a ":" grid suffix.
+// The rule in lower case, without blanks and without a ":" grid suffix,
+// '_' read as '/' as readRule reads it ("B3_S23").
 std::string normalised(std::string_view rule) {
     std::string text;
     for (char c : rule) {
         if (c == ':')
             break;
-        if (c != ' ' && c != '\t')
+        if (c == '_')
+            text += '/';
+        else if (c != ' ' && c != '\t')
             text += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
     }
     return text;

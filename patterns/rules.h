@@ -12,7 +12,7 @@ enum class RuleKind {
 
 // Tells B3/S23 ("B3/S23", "b3/s23", "23/3", "S23/B3", "B3S23", "Life"),
 // Generations rules with more than two states ("/2/3", "B2/S/C3") and the
-// well-known named multi-state rules apart from every other rule. A
-// bounded-grid suffix (":T100,100") doesn't change the rule. Unknown names
-// count as other two-state rules.
+// well-known named multi-state rules apart from every other rule. A '_'
+// stands for '/' ("B3_S23"), and a bounded-grid suffix (":T100,100")
+// doesn't change the rule. Unknown names count as other two-state rules.
 RuleKind classifyRule(std::string_view rule);

@@ -3,6 +3,7 @@
 #include "rules/hensel.h"
 #include "rules/maprule.h"
 
+#include <algorithm>
 #include <cctype>
 
 const NamedRule namedRules[] = {
@@ -184,9 +185,24 @@ size_t partBoundary(std::string_view rest) {
     return std::string_view::npos;
 }
 
+// A trailing "M" names the Moore neighbourhood, the one Tessel runs. A
+// lower case "m" does only in a rule written in lower case ("b3/s23m"):
+// after an upper case "B" or "S" it is text behind the rule ("B3/S23m").
+bool endsInMoore(std::string_view rest) {
+    if (rest.empty() || (rest.back() != 'M' && rest.back() != 'm'))
+        return false;
+    return rest.back() == 'M' || std::none_of(rest.begin(), rest.end(), [](char c) {
+               return std::isupper(static_cast<unsigned char>(c));
+           });
+}
+
 // Letters name the parts in either order; bare digits are survival first.
-RuleReading readBirthAndSurvival(std::string_view text, std::string_view rest) {
-    if (!rest.empty() && (rest.back() == 'M' || rest.back() == 'm'))
+// A '_' stands for '/', as in rules named in file names ("B3_S23").
+RuleReading readBirthAndSurvival(std::string_view text, std::string_view written) {
+    std::string slashed(written);
+    std::replace(slashed.begin(), slashed.end(), '_', '/');
+    std::string_view rest = slashed;
+    if (endsInMoore(rest))
         rest.remove_suffix(1);
     size_t slash = rest.find('/');
     if (slash != std::string_view::npos && rest.find('/', slash + 1) != std::string_view::npos)

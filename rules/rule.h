@@ -87,14 +87,17 @@ struct RuleReading {
 
 // Reads a rule in any of these notations, blanks around it dropped:
 // - Life-like: "B3/S23", "S23/B3", "B3S23", "23/3" (survival first), in
-//   either case, optionally ending in "M" (the Moore neighbourhood);
+//   either case, "_" for "/" as file names write it ("B3_S23"), optionally
+//   ending in "M" (the Moore neighbourhood; "m" in a rule without upper
+//   case letters, "b3/s23m");
 // - isotropic non-totalistic (Hensel): a count may take letters, which
 //   name arrangements of its neighbours, or "-" and the letters left out:
 //   "B2-a/S12", "B3/S2-i34q";
 // - "MAP" and 86 base64 characters, optionally ending in "==".
 // Refuses anything else (other neighbourhoods, Generations and their third
-// number, letters a count doesn't have, the digit 9) and every rule in which
-// a dead cell with no live neighbour comes alive (B0).
+// number, letters a count doesn't have, the digit 9, text after the rule
+// such as "B3/S23m") and every rule in which a dead cell with no live
+// neighbour comes alive (B0).
 RuleReading readRule(std::string_view text);
 
 // The rule in the notation of its family: "B36/S23", "B2-a/S12" (letters

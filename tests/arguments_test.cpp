@@ -234,6 +234,8 @@ TEST(Arguments, RuleChoosesTheRuleOrSaysWhyNot) {
         {{"-rule", "B36/S23"}, "B36/S23", true, "", ""},
         {{"-rule", "s23/b36m", "a.lif"}, "B36/S23", true, "a.lif", ""},
         {{"a.lif", "-rule", "23/3"}, "B3/S23", true, "a.lif", ""},
+        {{"-rule", "B2-a_S12"}, "B2-a/S12", true, "", ""},
+        {{"-rule", "B3/S23m"}, "B3/S23", false, "", "tessel: rule \"B3/S23m\" " + accepted},
         {{"-rule", "B2/S", "-rule", "B3/S23V"}, "B2/S", true, "",
          "tessel: rule \"B3/S23V\" " + accepted},
         {{"-rule", "B3/S23/2", "b.lif"}, "B3/S23", false, "b.lif",

@@ -195,7 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
         LetteredCase{"RleHeader", "r.rle", "x = 3, y = 3, rule = B2-a/S12\nb2o$2ob$bo!\n", false,
                      "was made for the rule B2-a/S12; Tessel runs it\n"},
         LetteredCase{"Life105R", "r.lif", "#Life 1.05\n#R S12/B2-a\n.**\n**.\n.*.\n", false,
-                     "was made for the rule S12/B2-a; Tessel runs it\n"}),
+                     "was made for the rule S12/B2-a; Tessel runs it\n"},
+        // As files written where a name can't hold '/' spell it.
+        LetteredCase{"RleHeaderUnderscore", "r.rle",
+                     "x = 3, y = 3, rule = B2-a_S12\nb2o$2ob$bo!\n", false,
+                     "was made for the rule B2-a_S12; Tessel runs it\n"}),
     [](const ::testing::TestParamInfo<LetteredCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -89,6 +89,24 @@ TEST_F(EndToEndPattern, FileThatCantBeReadGivesTheMessageAndAnEmptyWorld) {
     }
 }
 
+// Such files used to open an empty world without a word.
+TEST_F(EndToEndPattern, AFileWithoutALiveCellGivesItsLineAndAnEmptyWorld) {
+    const struct {
+        const char* name;
+        const char* text;
+    } files[] = {{"empty.lif", ""}, {"empty.rle", "x = 0, y = 0\n!\n"}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = writePattern(f.name, f.text);
+        const WindowPicture picture = start({path});
+        expectCellsPicture(picture, {}, 2);
+        EXPECT_EQ(waitForStdoutLines(program, 1), "Pattern file '" + path + "' holds no live cell\n");
+        EXPECT_TRUE(isRunning(program));
+        EXPECT_EQ(readStderr(program), "");
+        stopProgram(program);
+    }
+}
+
 // A glider drawn upright, top row first, as the shared formats hold it.
 const Spots uprightGlider = {{0, 1}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}};
 

@@ -305,6 +305,13 @@ TEST(PatternRules, AreToldApartInAnySpelling) {
         {" B3 / S23 ", RuleKind::conway},
         {"Life", RuleKind::conway},
         {"B3/S23:T100,50", RuleKind::conway},
+        {"B3_S23", RuleKind::conway},  // '_' for '/', as file names write it
+        {"s23_b3", RuleKind::conway},
+        {"23_3", RuleKind::conway},
+        {"B36_S23", RuleKind::otherTwoStates},
+        {"B3_S23-a4ei6", RuleKind::otherTwoStates},
+        {"B2_S_C3", RuleKind::moreStates},
+        {"_2_3", RuleKind::moreStates},
         {"B36/S23", RuleKind::otherTwoStates},
         {"B3/S2", RuleKind::otherTwoStates},
         {"23/36", RuleKind::otherTwoStates},
@@ -341,6 +348,8 @@ TEST(RleReader, ReportsTheRuleItWasMadeFor) {
         {"torus suffix kept in the text", "x = 1, y = 1, rule = B3/S23:T8,8\no!\n",
          "B3/S23:T8,8", false, false},
         {"three states refused", "x = 3, y = 1, rule = B2/S/C3\nABA!\n", "B2/S/C3", false, true},
+        {"three states with '_' refused", "x = 3, y = 1, rule = B2_S_C3\nABA!\n", "B2_S_C3",
+         false, true},
         {"WireWorld refused", "x = 3, y = 1, rule = WireWorld\n3A!\n", "WireWorld", false, true},
         // Told by the body whatever the rule's name.
         {"states B to X refused", "x = 3, y = 2, rule = Evoloop\n.A$2.B!\n", "Evoloop", true,

@@ -124,27 +124,38 @@ TEST_F(PatternReader, SetsTheCellsOfEachFile) {
 struct OutputCase {
     const char* name;
     std::string bytes;
-    std::string out;
+    std::string out;  // with PATH for the file's path
 };
+
+// `out` with the path in place of each PATH.
+std::string withPath(std::string out, const std::string& path) {
+    for (std::size_t at; (at = out.find("PATH")) != std::string::npos;)
+        out.replace(at, 4, path);
+    return out;
+}
+
+const std::string noLiveCell = "Pattern file 'PATH' holds no live cell\n";
 
 TEST_F(PatternReader, WritesDescriptionsFromTheirFourthCharacter) {
     const OutputCase cases[] = {
-        {"plain", "#D A glider\n", "A glider\n"},
-        {"formats are data", "#D %s %n %d %%\n", "%s %n %d %%\n"},
-        {"three characters or fewer write nothing", "#D\n#D", ""},
-        {"four characters write the newline", "#Dx\n", "\n"},
-        {"no separating space needed", "#Dxy\n", "y\n"},
+        {"plain", "#D A glider\n", "A glider\n" + noLiveCell},
+        {"formats are data", "#D %s %n %d %%\n", "%s %n %d %%\n" + noLiveCell},
+        {"three characters or fewer write nothing", "#D\n#D", noLiveCell},
+        {"four characters write the newline", "#Dx\n", "\n" + noLiveCell},
+        {"no separating space needed", "#Dxy\n", "y\n" + noLiveCell},
         {"several, in order, among other lines",
          "#D one\n#N name\n*\n#D two\n#P 0 0\n#D three\n", "one\ntwo\nthree\n"},
-        {"no final newline", "#D last", "last"},
-        {"CRLF kept", "#D crlf\r\n", "crlf\r\n"},
-        {"NUL ends the text", "#D a\0b\n#D c\n"s, "ac\n"},
+        {"no final newline", "*\n#D last", "last"},
+        {"CRLF kept", "#D crlf\r\n", "crlf\r\n" + noLiveCell},
+        {"NUL ends the text", "#D a\0b\n#D c\n"s, "ac\n" + noLiveCell},
         {"other lines write nothing", "#P 1 2\n#N x\n**\nD\n", ""},
-        {"a long description is cut", "#D " + std::string(600, 'x') + "\n",
+        {"a long description is cut", "*\n#D " + std::string(600, 'x') + "\n",
          std::string(508, 'x')},
     };
-    for (const OutputCase& c : cases)
-        EXPECT_EQ(read(c.bytes).out, c.out) << c.name;
+    for (const OutputCase& c : cases) {
+        const std::string path = folder + "/pattern.lif";
+        EXPECT_EQ(read(c.bytes).out, withPath(c.out, path)) << c.name;
+    }
 }
 
 TEST_F(PatternReader, BinaryDataGivesOnlyCellsInsideTheWorld) {
@@ -252,7 +263,7 @@ TEST_F(PatternReader, PrintsDescriptionsThenOneLinePerFinding) {
          "would hold every cell\n"},
         // Escape sequences could set the terminal's title or clear it.
         {"Life 1.05 control characters", "#D \033]0;X\007 \x7f\ttab\r\n",
-         "?]0;X? ?\ttab\r\n"},
+         "?]0;X? ?\ttab\r\n" + noLiveCell},
         {"RLE control characters", "#C a\x1b[2Jb\x7f\nx = 1, y = 1\no!\n", "a?[2Jb?\n"},
         {"plaintext control characters", "!\abell\nO\n", "?bell\n"},
     };
@@ -328,6 +339,37 @@ TEST_F(PatternReader, EachFormerFaultsFileGivesItsCellsOrItsLine) {
         const Reader reader = readFile(path, 32, 32, 64, 64);
         EXPECT_EQ(reader.cells, c.cells) << c.name;
         EXPECT_EQ(reader.out, out) << c.name;
+    }
+}
+
+// A file read to its end without a live cell used to open an empty world
+// without a word; one that breaks off may hold cells past its fault, and
+// Life 1.05 drops cells outside the world quietly.
+TEST_F(PatternReader, FileWithoutALiveCellSaysSo) {
+    const FaultCase cases[] = {
+        {"an empty file", "", {}, noLiveCell},
+        {"only line ends", "\n\r\n\n", {}, noLiveCell},
+        {"only comments", "#C made by hand\n#N nothing\n", {}, noLiveCell},
+        {"Life 1.05, header alone", "#Life 1.05\n", {}, noLiveCell},
+        {"Life 1.05, dead cells only", "#Life 1.05\n#D none\n...\n", {}, "none\n" + noLiveCell},
+        {"Life 1.05, a description without a line end", "#D last", {}, "last\n" + noLiveCell},
+        {"Life 1.06, header alone", "#Life 1.06\n", {}, noLiveCell},
+        {"Life 1.06, a description", "#Life 1.06\n#D empty\n", {}, "empty\n" + noLiveCell},
+        {"RLE of no size", "x = 0, y = 0\n!\n", {}, noLiveCell},
+        {"RLE, dead cells only", "#N Empty\nx = 3, y = 2, rule = B36/S23\n3b$3b!\n", {},
+         "Empty\n" + noLiveCell},
+        {"plaintext, dead cells only", "!Name: empty\n...\n.\n", {}, "Name: empty\n" + noLiveCell},
+        {"RLE cut short says only that", "x = 0, y = 0\n", {},
+         "Pattern file 'PATH' is broken, the body ends without its closing '!'\n"},
+        {"Life 1.05 dropping every cell", "#P 60 0\n**\n", {}, ""},
+        // Any text is Life 1.05; a '*' in it is a live cell.
+        {"notes with a star", "Remember: * marks a live cell\n", {{42, 32}}, ""},
+    };
+    for (const FaultCase& c : cases) {
+        const std::string path = writePatternFile(folder, "pattern", c.bytes);
+        const Reader reader = readFile(path, 32, 32, 64, 64);
+        EXPECT_EQ(reader.cells, c.cells) << c.name;
+        EXPECT_EQ(reader.out, withPath(c.out, path)) << c.name;
     }
 }
 

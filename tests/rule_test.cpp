@@ -47,6 +47,18 @@ TEST(RuleNotation, AcceptedSpellingsGiveTheirSets) {
         {"S23B3", "3", "23"},
         {"B2cekain/S", "2", ""},      // every letter: the whole count
         {"B3/S2-i2i", "3", "2"},      // a count's parts add up
+        {"B3_S23", "3", "23"},        // '_' for '/', as file names write it
+        {"b36_s23", "36", "23"},
+        {"S23_B3", "3", "23"},
+        {"23_3", "3", "23"},
+        {"_2", "2", ""},
+        {"B_S", "", ""},
+        {"_", "", ""},
+        {"/", "", ""},
+        {"B3_S23M", "3", "23"},
+        {"b3_s23m", "3", "23"},
+        {"23/36m", "36", "23"},       // no upper case letter: m is Moore's M
+        {"b3/s23M", "3", "23"},
     };
     for (const Case& c : cases) {
         const RuleReading reading = readRule(c.text);
@@ -82,6 +94,11 @@ TEST(RuleNotation, RefusedSpellingsSayWhatIsAccepted) {
         {"B2/S/C3", "rule \"B2/S/C3\" " + thirdPart},
         {"B2/S/3", "rule \"B2/S/3\" " + thirdPart},
         {"B3/S23/", "rule \"B3/S23/\" " + thirdPart},
+        {"B3_S23_2", "rule \"B3_S23_2\" " + thirdPart},
+        {"B2_S/C3", "rule \"B2_S/C3\" " + thirdPart},
+        {"B3/S23_", "rule \"B3/S23_\" " + thirdPart},
+        {"B3__S23", "rule \"B3__S23\" " + thirdPart},
+        {"B3_S23V", "rule \"B3_S23V\" " + accepted},
         {"B1k/S23", "rule \"B1k/S23\" " + accepted},           // a letter 1 doesn't take
         {"B3/S0c", "rule \"B3/S0c\" " + accepted},             // 0 and 8 take none
         {"B3/S8e", "rule \"B3/S8e\" " + accepted},
@@ -100,6 +117,15 @@ TEST(RuleNotation, RefusedSpellingsSayWhatIsAccepted) {
         {"", "rule \"\" " + accepted},
         {"M", "rule \"M\" " + accepted},
         {"B3/S23MM", "rule \"B3/S23MM\" " + accepted},
+        // After an upper case B or S, "m" is no Moore and no letter of a count.
+        {"B3/S23m", "rule \"B3/S23m\" " + accepted},
+        {"S23/B3m", "rule \"S23/B3m\" " + accepted},
+        {"B3S23m", "rule \"B3S23m\" " + accepted},
+        {"b3/S23m", "rule \"b3/S23m\" " + accepted},
+        {"B3_S23m", "rule \"B3_S23m\" " + accepted},
+        {"B2-a/S12m", "rule \"B2-a/S12m\" " + accepted},
+        {"B3/S23mM", "rule \"B3/S23mM\" " + accepted},
+        {"b3/s23mm", "rule \"b3/s23mm\" " + accepted},
         {"B3/S2 3", "rule \"B3/S2 3\" " + accepted},
         {std::string("B3/S\0" "23", 7), "rule \"B3/S?23\" " + accepted},
         {"B3/S23\x1b[2J", "rule \"B3/S23?[2J\" " + accepted},
@@ -252,6 +278,10 @@ TEST(RuleNotation, HenselSpellingsReadAsTheirCanonicalSpelling) {
         {"B3/S2-i34q", "B3/S2-i34q"},
         {"B3/S2ceakn34q", "B3/S2-i34q"},       // letters in any order
         {"B3/S2-i34qM", "B3/S2-i34q"},
+        {"B3_S2-i34q", "B3/S2-i34q"},
+        {"B2cek3i_S12cei", "B2cek3i/S12cei"},
+        {"B3_S23-a4ei6", "B3/S23-a4ei6"},
+        {"s23-a4ei6_b3", "B3/S23-a4ei6"},
         {"B3/S2-i34q\r\n", "B3/S2-i34q"},
         {"B2ci3ai4c8/S02ea3ekiqj4iz5ar6i7e", "B2ci3ai4c8/S02ea3ekiqj4iz5ar6i7e"},
         {"B1c/S", "B1c/S"},
@@ -262,6 +292,9 @@ TEST(RuleNotation, HenselSpellingsReadAsTheirCanonicalSpelling) {
         {"B4ceka/S4-ceka", "B4ceka/S4-ceka"},  // letters beside the ones left out
         {"B3/S2-cekain", "B3/S"},             // every letter left out: none
         {"B3/S23", "B3/S23"},
+        {"B/S", "B/S"},                       // nothing born, nothing survives
+        {"/", "B/S"},
+        {"b/s", "B/S"},
         {conwayMap, "B3/S23"},                // a table of Conway's rule is Conway's rule
         {conwayMap + "==", "B3/S23"},
         {"map" + conwayMap.substr(3), "B3/S23"},
