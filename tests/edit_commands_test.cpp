@@ -312,6 +312,58 @@ TEST_F(EditCommands, CommandsWithoutASelectionSayWhatIsMissing) {
 //   o..
 //   ooo
 // and a cell beside every box the turns give.
+// Ctrl+R then Ctrl+Z brought the cells back but left the selection box
+// turned: undo and redo bring the selection back with the cells.
+TEST_F(EditCommands, UndoAndRedoOfATurnBringTheSelectionBack) {
+    const std::vector<Cell> ell = {{100, 100}, {101, 100}, {102, 100}, {100, 101}};
+    for (unsigned char key : {turnClockwiseKey, turnAnticlockwiseKey}) {
+        SCOPED_TRACE(int(key));
+        showCells(ell);
+        dragSelection({100, 100}, {102, 101});
+        press(key);
+        const std::vector<Cell> turned = worldCells();
+        const CellBox turnedBox = state.edit.selection;
+        ASSERT_EQ(turnedBox, (CellBox{100, 100, 2, 3}));
+        press(undoKey);
+        EXPECT_EQ(worldCells(), sorted(ell));
+        EXPECT_EQ(state.edit.selection, (CellBox{100, 100, 3, 2}));
+        press(redoKey);
+        EXPECT_EQ(worldCells(), turned);
+        EXPECT_EQ(state.edit.selection, turnedBox);
+    }
+}
+
+// A paste said 2 cells were dropped of a text whose far cells never float:
+// those are told as the paste floats, and the landing counts only its own.
+TEST_F(EditCommands, APasteCountsFarCellsAsItFloatsAndDroppedOnesWhereItLands) {
+    showCells({});
+    offerClipboardText("#Life 1.06\n0 0\n2147483647 2147483647\n-2147483648 -2147483648\n");
+    const Pointer pointer = pointerOverCell({60, 70});
+    onPassiveMotion(pointer.x, pointer.y);
+    EXPECT_EQ(printedBy([] { press(pasteKey); }),
+              "The clipboard's pattern has 2 cells beyond the 65536 x 65536 cells about its origin "
+              "that a paste takes; they are left out\n");
+    ASSERT_TRUE(state.edit.paste.floating);
+    EXPECT_EQ(printedBy([&] {
+                  onMouse(leftButton, GLUT_DOWN, pointer.x, pointer.y);
+                  onMouse(leftButton, GLUT_UP, pointer.x, pointer.y);
+              }),
+              "");
+    EXPECT_EQ(worldCells(), (std::vector<Cell>{{60, 70}}));
+    offerClipboardText("#Life 1.06\n0 0\n1 0\n2 0\n2147483647 0\n");
+    const Pointer edge = pointerOverCell({254, 70});
+    onPassiveMotion(edge.x, edge.y);
+    EXPECT_EQ(printedBy([] { press(pasteKey); }),
+              "The clipboard's pattern has 1 cell beyond the 65536 x 65536 cells about its origin "
+              "that a paste takes; it is left out\n");
+    EXPECT_EQ(printedBy([&] {
+                  onMouse(leftButton, GLUT_DOWN, edge.x, edge.y);
+                  onMouse(leftButton, GLUT_UP, edge.x, edge.y);
+              }),
+              "Paste: 1 cell lies outside the world and was dropped\n");
+    EXPECT_EQ(worldCells(), sorted({{60, 70}, {254, 70}, {255, 70}}));
+}
+
 TEST_F(EditCommands, TurnsAndFlipsMoveTheSelectedCellsAboutTheirCentre) {
     struct Case {
         unsigned char key;
