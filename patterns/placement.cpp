@@ -1,5 +1,6 @@
 // Where a file's cells go in the world.
 #include "patterns/formats.h"
+#include "patterns/gzip.h"
 
 #include <algorithm>
 #include <climits>
@@ -120,11 +121,15 @@ std::optional<PatternBox> measureLife105(std::string_view bytes) {
 
 PatternResult readPatternBytes(std::string_view bytes, int ox, int oy, int width, int height,
                                CellSink sink, void* context) {
+    if (isGzip(bytes))
+        return readGzipBytes(bytes, ox, oy, width, height, sink, context);
     const Reading reading = chooseReading(bytes);
     return readPatternAs(reading.format, reading.text, ox, oy, width, height, sink, context);
 }
 
 std::optional<PatternBox> measurePatternBytes(std::string_view bytes) {
+    if (isGzip(bytes))
+        return measureGzipBytes(bytes);
     const Reading reading = chooseReading(bytes);
     if (!isReadable(reading.format))
         return std::nullopt;
