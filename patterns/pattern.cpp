@@ -2,6 +2,7 @@
 // and written in one draw, a few for a huge file.
 #include "patterns/pattern.h"
 
+#include "app/speed.h"
 #include "app/state.h"
 #include "engine/world.h"
 #include "patterns/rules.h"
@@ -75,6 +76,10 @@ void loadPattern(const std::string& path, int ox, int oy) {
     const PatternResult result = readPatternFile(path.c_str(), ox, oy, state.worldWidth,
                                                  state.worldHeight, gatherCell, &centres);
     takeRuleOf(path, result);
+    if (result.generation && !result.refused) {
+        state.generation = *result.generation;
+        resetRate();
+    }
     state.patternName = result.name;  // a save names the world after it
     if (!centres.empty())
         drawGathered(centres);

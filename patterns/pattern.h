@@ -68,6 +68,9 @@ struct PatternResult {
                                  // or a format Tessel doesn't read)
     bool positioned = false;     // the file places its cells relative to the world centre
     std::string name;            // the first "#N" line's text; empty for none
+    // The generation the file says its cells are (RLE "Gen=", macrocell
+    // "#G"); none when it says none.
+    std::optional<long long> generation;
     // Where the live cells lie around the centre; none for a file without
     // live cells, one refused, and Life 1.05, which places cells itself.
     std::optional<PatternBox> box;
@@ -137,5 +140,6 @@ RuleReading readDeclaredRule(const std::string& declared);
 // file); it only sets cells, it never clears any. A rule the file declares
 // comes into force with the next step (unless -rule fixed the rule); a rule
 // other than B3/S23, or one Tessel can't run, is told in one line on stdout.
-// A file without a rule keeps the rule in force.
+// A file without a rule keeps the rule in force. A generation the file
+// gives becomes the generation counter's.
 void loadPattern(const std::string& path, int ox, int oy);
