@@ -72,6 +72,7 @@ const TextCase texts[] = {
     {"Life 1.06", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n"},
     {"Life 1.05", "#Life 1.05\n#D a glider\n#P -1 -1\n.*\n..*\n***\n"},
     {"broken RLE", "#N Glider\nx = 3, y = 3\nbo$2bo$3o"},
+    {"macrocell", "[M2] (golly 4.0)\n#N Glider\n......*$.......*$.....***$\n4 0 1 0 0\n"},
 };
 
 TEST_F(CompressedPattern, EachFormatOpensAsItsTextWhateverTheName) {
