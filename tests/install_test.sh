@@ -107,7 +107,9 @@ expectSame "the entry's MIME types against the MIME package" \
     "$(sort "$mime/types")" "$(field MimeType | tr ';' '\n' | sed '/^$/d' | sort)"
 expectSame "the pattern file names" \
     "$(printf '%s\n' text/x-life:*.lif text/x-life:*.life text/x-life-rle:*.rle \
-        text/x-life-cells:*.cells | sort)" \
+        text/x-life-cells:*.cells text/x-life-macrocell:*.mc application/x-life-gzip:*.mc.gz \
+        application/x-life-gzip:*.rle.gz application/x-life-gzip:*.lif.gz \
+        application/x-life-gzip:*.life.gz application/x-life-gzip:*.cells.gz | sort)" \
     "$(grep -v '^#' "$mime/globs2" | cut -d: -f2- | sort)"
 
 icon=$share/icons/hicolor/scalable/apps/tessel.svg
