@@ -6,9 +6,13 @@
 // descriptions and the rule's text must agree too, and so must the format
 // detection with its plain reading; the reading by content then runs with
 // every cell checked to lie inside the world. (Inputs stay far below the
-// bounds on kept descriptions, which the plain reading leaves out.)
+// bounds on kept descriptions, which the plain reading leaves out.) The
+// input compressed with gzip must read as the input itself (gzip inputs,
+// among the seeds, go through the inflating above).
 #include "fuzz/plainreading.h"
+#include "patterns/gzip.h"
 #include "patterns/pattern.h"
+#include "tests/fixtures/gzipped.h"
 
 #include <algorithm>
 #include <climits>
@@ -66,6 +70,27 @@ void compare(std::string_view bytes, int ox, int oy) {
         fail("the rule's text", ox, oy);
 }
 
+// The oracle of the gzip reader is the text it inflates to.
+void compareGzipped(std::string_view bytes) {
+    if (isGzip(bytes))
+        return;
+    const std::string data = gzipped(std::string(bytes));
+    CellList cells, inflatedCells;
+    const PatternResult plain = readPatternBytes(bytes, worldWidth / 2, worldHeight / 2,
+                                                 worldWidth, worldHeight, collectCell, &cells);
+    const PatternResult inflated =
+        readPatternBytes(data, worldWidth / 2, worldHeight / 2, worldWidth, worldHeight,
+                         collectCell, &inflatedCells);
+    if (cells != inflatedCells || plain.cellsSet != inflated.cellsSet ||
+        plain.cellsDropped != inflated.cellsDropped || plain.problem != inflated.problem ||
+        plain.refused != inflated.refused || plain.name != inflated.name ||
+        plain.descriptions != inflated.descriptions || plain.rule != inflated.rule ||
+        plain.generation != inflated.generation) {
+        std::fprintf(stderr, "the text and its gzip data read differently\n");
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -78,5 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     readPatternBytes(bytes, worldWidth / 2, worldHeight / 2, worldWidth, worldHeight, checkCell,
                      nullptr);
+    compareGzipped(bytes);
     return 0;
 }

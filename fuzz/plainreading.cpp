@@ -3,6 +3,7 @@
 #include "fuzz/plainreading.h"
 
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <string>
@@ -462,6 +463,223 @@ void readLife105Plainly(std::string_view bytes, int ox, int oy, int width, int h
 
 }  // namespace
 
+// ---- Macrocell ------------------------------------------------------------
+
+namespace {
+
+struct PlainNode {
+    int level = 0;         // 3 for a leaf
+    bool cells[8][8] = {};  // a leaf's, [row][column]
+    std::size_t child[4] = {};
+};
+
+struct PlainTree {
+    std::vector<PlainNode> nodes{PlainNode{}};  // node 0: empty
+    bool stopped = false;  // a problem in the tree or a refusal: no cells
+};
+
+// Digits, 1 to 10 of them, then a blank or the end; `at` moves past them.
+// The value stops growing at 2^62, far past any node's number.
+bool nodeNumber(const std::string& text, std::size_t& at, Wide& value) {
+    while (at < text.size() && blank(text[at]))
+        ++at;
+    std::size_t digits = 0;
+    value = 0;
+    while (at < text.size() && digit(text[at])) {
+        value = std::min(value * 10 + (text[at++] - '0'), Wide(1) << 62);
+        ++digits;
+    }
+    return digits >= 1 && digits <= 10 && (at == text.size() || blank(text[at]));
+}
+
+bool plainLeaf(const std::string& text, PlainNode& leaf) {
+    leaf.level = 3;
+    int row = 0, column = 0;
+    for (char c : text) {
+        if (c == '$') {
+            ++row;
+            column = 0;
+        } else if ((c == '.' || c == '*') && row < 8 && column < 8) {
+            leaf.cells[row][column++] = c == '*';
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "k a b c d": false for a broken line, `states` for a level 1 node.
+bool plainInner(const std::string& text, const PlainTree& tree, PlainNode& node, bool& states) {
+    std::size_t at = 0;
+    Wide level = 0;
+    if (!nodeNumber(text, at, level))
+        return false;
+    states = level == 1;
+    if (states || level < 4 || level > 62)
+        return false;
+    node.level = int(level);
+    for (std::size_t& child : node.child) {
+        Wide number = 0;
+        if (!nodeNumber(text, at, number) || number >= Wide(tree.nodes.size()))
+            return false;
+        if (number > 0 && tree.nodes[std::size_t(number)].level != node.level - 1)
+            return false;
+        child = std::size_t(number);
+    }
+    return onlyBlanks(text, at);
+}
+
+void macrocellComment(const std::string& text, FileCells& file, bool& named) {
+    const char marker = text.size() > 1 ? text[1] : '\0';
+    const std::string rest = text.size() > 2 ? text.substr(2) : std::string();
+    if (marker == 'R') {
+        file.rule = strip(rest);
+    } else if (marker == 'G') {
+        const std::string number = strip(rest);
+        bool digits = !number.empty() && number.size() <= 18;
+        for (char c : number)
+            digits = digits && digit(c);
+        file.problem = file.problem || !digits;
+    } else if (marker == 'N') {
+        file.names.push_back(afterMarker(rest) + "\n");
+        if (!named)
+            file.name = cutName(afterMarker(rest));
+        named = true;
+    } else if (marker == 'C' || marker == 'D' || marker == 'O') {
+        file.descriptions.push_back(afterMarker(rest) + "\n");
+    }
+}
+
+PlainTree readMacrocellTree(std::string_view bytes, FileCells& file) {
+    PlainTree tree;
+    const std::vector<Line> lines = splitLines(bytes);
+    bool named = false, nodesBegun = false;
+    for (std::size_t i = 1; i < lines.size() && !tree.stopped; ++i) {
+        const std::string text = strip(lines[i].text);
+        if (text.empty())
+            continue;
+        if (text[0] == '#' && !nodesBegun) {
+            macrocellComment(text, file, named);
+            continue;
+        }
+        if (!nodesBegun && hasMoreStatesPlainly(file.rule)) {
+            file.refused = tree.stopped = true;
+            break;
+        }
+        nodesBegun = true;
+        PlainNode node;
+        bool states = false;
+        const bool good = text[0] == '.' || text[0] == '*' || text[0] == '$'
+                              ? plainLeaf(text, node)
+                              : digit(text[0]) && plainInner(text, tree, node, states);
+        if (!good) {
+            file.refused = file.refused || states;
+            file.problem = tree.stopped = true;
+            break;
+        }
+        tree.nodes.push_back(node);
+    }
+    if (!nodesBegun && hasMoreStatesPlainly(file.rule))
+        file.refused = tree.stopped = true;
+    file.problem = file.problem || file.refused;
+    file.descriptions.insert(file.descriptions.begin(), file.names.begin(), file.names.end());
+    return tree;
+}
+
+struct Square {
+    Wide left, top, right, bottom;
+    Wide population = 0;
+};
+
+// The live cells' bounds and count of a node, from the top-left cell (0, 0).
+Square measureNode(const PlainTree& tree, std::size_t index, std::vector<Square>& known,
+                   std::vector<bool>& measured) {
+    if (measured[index])
+        return known[index];
+    const PlainNode& node = tree.nodes[index];
+    Square square{Wide(1) << 100, Wide(1) << 100, -(Wide(1) << 100), -(Wide(1) << 100)};
+    auto take = [&square](Wide left, Wide top, Wide right, Wide bottom, Wide population) {
+        square.left = std::min(square.left, left);
+        square.top = std::min(square.top, top);
+        square.right = std::max(square.right, right);
+        square.bottom = std::max(square.bottom, bottom);
+        square.population += population;
+    };
+    if (index != 0 && node.level == 3) {
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 8; ++column)
+                if (node.cells[row][column])
+                    take(column, row, column, row, 1);
+    } else if (index != 0) {
+        const Wide half = Wide(1) << (node.level - 1);
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const Square part = measureNode(tree, node.child[quarter], known, measured);
+            const Wide dx = quarter % 2 ? half : 0, dy = quarter / 2 ? half : 0;
+            if (part.population > 0)
+                take(part.left + dx, part.top + dy, part.right + dx, part.bottom + dy,
+                     part.population);
+        }
+    }
+    measured[index] = true;
+    return known[index] = square;
+}
+
+// Whether file cell (x, y) is alive: down the tree from the root, whose
+// top-left cell is (left, top).
+bool aliveAt(const PlainTree& tree, Wide x, Wide y, Wide left, Wide top) {
+    std::size_t index = tree.nodes.size() - 1;
+    const Wide side = Wide(1) << tree.nodes[index].level;
+    if (x < left || y < top || x >= left + side || y >= top + side)
+        return false;
+    while (index != 0 && tree.nodes[index].level > 3) {
+        const Wide half = Wide(1) << (tree.nodes[index].level - 1);
+        const bool east = x >= left + half, south = y >= top + half;
+        left += east ? half : 0;
+        top += south ? half : 0;
+        index = tree.nodes[index].child[(south ? 2 : 0) + (east ? 1 : 0)];
+    }
+    return index != 0 && tree.nodes[index].cells[int(y - top)][int(x - left)];
+}
+
+void readMacrocellPlainly(std::string_view bytes, int ox, int oy, int width, int height,
+                          PlainReading& out) {
+    FileCells file;
+    const PlainTree tree = readMacrocellTree(bytes, file);
+    out.problem = file.problem;
+    out.refused = file.refused;
+    out.name = file.name;
+    out.descriptions = file.descriptions;
+    out.rule = file.rule;
+    if (tree.stopped || tree.nodes.size() == 1)
+        return;
+    std::vector<Square> known(tree.nodes.size());
+    std::vector<bool> measured(tree.nodes.size());
+    const Square root = measureNode(tree, tree.nodes.size() - 1, known, measured);
+    if (root.population == 0)
+        return;
+    const Wide half = Wide(1) << (tree.nodes.back().level - 1);
+    const Wide left = -half, top = 1 - half;
+    const Wide cellsLeft = left + root.left, cellsRight = left + root.right;
+    const Wide cellsTop = top + root.top, cellsBottom = top + root.bottom;
+    const bool tooLarge = cellsRight - cellsLeft + 1 > 16384 || cellsBottom - cellsTop + 1 > 16384;
+    const bool tooFar = -cellsLeft > farthest || cellsRight > farthest || -cellsTop > farthest ||
+                        cellsBottom > farthest;
+    if (tooLarge || tooFar) {
+        out.problem = out.refused = true;
+        return;
+    }
+    // File cell (x, y) is world cell (ox + x, oy - 1 + height % 2 - y).
+    for (int worldY = 0; worldY < height; ++worldY)
+        for (int worldX = 0; worldX < width; ++worldX)
+            if (aliveAt(tree, Wide(worldX) - ox, Wide(oy) - 1 + height % 2 - worldY, left, top)) {
+                out.cells.push_back({worldX, worldY});
+                ++out.set;
+            }
+    out.dropped = root.population - out.set;
+}
+
+}  // namespace
+
 PlainReading readPlainly(PatternFormat format, std::string_view bytes, int ox, int oy,
                          int width, int height) {
     PlainReading out;
@@ -471,6 +689,9 @@ PlainReading readPlainly(PatternFormat format, std::string_view bytes, int ox, i
     case PatternFormat::rle: place(readRlePlainly(bytes), ox, oy, width, height, out); break;
     case PatternFormat::plaintext:
         place(readPlaintextPlainly(bytes), ox, oy, width, height, out);
+        break;
+    case PatternFormat::macrocell:
+        readMacrocellPlainly(bytes, ox, oy, width, height, out);
         break;
     default:  // no reader takes it: refused without cells
         out.problem = out.refused = true;

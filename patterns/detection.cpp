@@ -138,7 +138,8 @@ bool isReadable(PatternFormat format) {
     case PatternFormat::life105:
     case PatternFormat::life106:
     case PatternFormat::rle:
-    case PatternFormat::plaintext: return true;
+    case PatternFormat::plaintext:
+    case PatternFormat::macrocell: return true;
     default: return false;
     }
 }
@@ -147,12 +148,12 @@ std::string describeUnreadable(PatternFormat format) {
     const char* looks = "in no pattern format Tessel knows";
     switch (format) {
     case PatternFormat::mcell: looks = "an MCell file"; break;
-    case PatternFormat::macrocell: looks = "a macrocell file"; break;
     case PatternFormat::zip: looks = "a zip archive"; break;
     case PatternFormat::gzip: looks = "compressed with gzip"; break;
     case PatternFormat::utf16: looks = "UTF-16 text"; break;
     default: break;
     }
     return std::string(looks) +
-           "; Tessel reads RLE, plaintext, Life 1.05 and Life 1.06 files, in ASCII or UTF-8";
+           "; Tessel reads RLE, plaintext, macrocell, Life 1.05 and Life 1.06 files, in ASCII or "
+           "UTF-8, compressed with gzip or not";
 }

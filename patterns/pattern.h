@@ -1,4 +1,5 @@
-// Pattern files: Life 1.05, Life 1.06, RLE and plaintext.
+// Pattern files: Life 1.05, Life 1.06, RLE, plaintext and macrocell, each
+// also compressed with gzip.
 //
 // Reading needs no GL. Each format's reader turns bytes into live cells; the
 // placement puts them into a width x height world around its centre
@@ -19,7 +20,8 @@
 using CellSink = void (*)(void* context, int x, int y);
 
 // The formats, told apart by content alone (detectFormat): the four that
-// Tessel reads, then those it knows only to say what a file looks like.
+// Tessel reads, then macrocell, which it reads too, and those it knows only
+// to say what a file looks like.
 enum class PatternFormat {
     life105,
     life106,
@@ -68,6 +70,9 @@ struct PatternResult {
                                  // or a format Tessel doesn't read)
     bool positioned = false;     // the file places its cells relative to the world centre
     std::string name;            // the first "#N" line's text; empty for none
+    // The generation the file says its cells are (RLE "Gen=", macrocell
+    // "#G"); none when it says none.
+    std::optional<long long> generation;
     // Where the live cells lie around the centre; none for a file without
     // live cells, one refused, and Life 1.05, which places cells itself.
     std::optional<PatternBox> box;

@@ -1,5 +1,7 @@
 // Where a file's cells go in the world.
 #include "patterns/formats.h"
+#include "patterns/gzip.h"
+#include "patterns/macrocell.h"
 
 #include <algorithm>
 #include <climits>
@@ -66,6 +68,19 @@ Reader readerFor(PatternFormat format) {
     return nullptr;
 }
 
+// Macrocell files are always positioned; their reader expands only what
+// lies inside the world, the window of file cells computed here.
+PatternResult placeMacrocell(std::string_view bytes, int ox, int oy, int width, int height,
+                             CellSink sink, void* context) {
+    Placement placement{ox, (long long)oy - 1 + height % 2, width, height, sink, context};
+    const FileWindow window{-placement.dx, placement.dy - height + 1, width - 1 - placement.dx,
+                            placement.dy};
+    PatternResult result = readMacrocell(bytes, window, placeRun, &placement);
+    result.cellsSet = placement.set;
+    result.cellsDropped = addSaturated(result.cellsDropped, placement.dropped);
+    return result;
+}
+
 }  // namespace
 
 namespace {
@@ -120,14 +135,22 @@ std::optional<PatternBox> measureLife105(std::string_view bytes) {
 
 PatternResult readPatternBytes(std::string_view bytes, int ox, int oy, int width, int height,
                                CellSink sink, void* context) {
+    if (isGzip(bytes))
+        return readGzipBytes(bytes, ox, oy, width, height, sink, context);
     const Reading reading = chooseReading(bytes);
     return readPatternAs(reading.format, reading.text, ox, oy, width, height, sink, context);
 }
 
 std::optional<PatternBox> measurePatternBytes(std::string_view bytes) {
+    if (isGzip(bytes))
+        return measureGzipBytes(bytes);
     const Reading reading = chooseReading(bytes);
     if (!isReadable(reading.format))
         return std::nullopt;
+    if (reading.format == PatternFormat::macrocell) {
+        const PatternResult measured = readMacrocell(reading.text, {0, 0, -1, -1}, nullptr, nullptr);
+        return measured.refused ? std::nullopt : measured.box;
+    }
     const Reader reader = readerFor(reading.format);
     if (!reader)
         return measureLife105(reading.text);
@@ -147,6 +170,8 @@ PatternResult readPatternAs(PatternFormat format, std::string_view bytes, int ox
         unreadable.problem = describeUnreadable(format);
         return unreadable;
     }
+    if (format == PatternFormat::macrocell)
+        return placeMacrocell(bytes, ox, oy, width, height, sink, context);
     const Reader reader = readerFor(format);
     if (!reader)
         return readLife105(bytes, ox, oy, width, height, sink, context);

@@ -83,8 +83,25 @@ void readCorner(Reading& reading, std::string_view text) {
         noteProblem(reading, "a position that isn't two whole numbers");
 }
 
-// "#CXRLE Pos=x,y Gen=g": only the position matters here.
+// "Gen=g" of "#CXRLE": a generation of at most 18 digits, which the
+// counter, stepping on from it, never takes past long long.
+void readGeneration(Reading& reading, std::string_view text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && isDigit(text[digits]))
+        ++digits;
+    if (digits == 0 || digits > 18 || (digits < text.size() && !isBlank(text[digits])))
+        return noteProblem(reading, "a Gen= that isn't a whole number of at most 18 digits");
+    long long generation = 0;
+    for (char c : text.substr(0, digits))
+        generation = generation * 10 + (c - '0');
+    reading.result.generation = generation;
+}
+
+// "#CXRLE Pos=x,y Gen=g", each part optional.
 void readExtendedRle(Reading& reading, std::string_view text) {
+    const std::size_t gen = text.find("Gen=");
+    if (gen != std::string_view::npos)
+        readGeneration(reading, text.substr(gen + 4));
     const std::size_t at = text.find("Pos=");
     if (at == std::string_view::npos)
         return;

@@ -112,7 +112,11 @@ std::string encodeRle(const WorldRecord& world) {
     const int posX = empty ? 0 : bounds.left - world.width / 2;
     const int posY = empty ? 0 : (world.height - 1) / 2 - bounds.top;
     // Some programs honour the position only on the first line.
-    std::string text = "#CXRLE Pos=" + std::to_string(posX) + ',' + std::to_string(posY) + '\n';
+    // The generation too, which other programs write only when it isn't 0.
+    std::string text = "#CXRLE Pos=" + std::to_string(posX) + ',' + std::to_string(posY);
+    if (world.generation > 0)
+        text += " Gen=" + std::to_string(world.generation);
+    text += '\n';
     text += "#N " + harmlessName(world.name) + '\n';
     text += "#C Generation: " + std::to_string(world.generation) + '\n';
     text += "#C World size: " + std::to_string(world.width) + " x " +

@@ -23,7 +23,8 @@ struct WorldRecord {
 // the live cells' bounding box relative to the world centre as bounded
 // grids have it (x right from column width / 2, y down from row
 // (height - 1) / 2 of the world: a world of even height spans rows
-// -height / 2 to height / 2 - 1), then "#N", "#C" lines with the
+// -height / 2 to height / 2 - 1) and " Gen=" with the generation when it
+// is above 0, then "#N", "#C" lines with the
 // generation, the world size and the edge mode, the header (":T<w>,<h>" after the rule when
 // the edges wrap) and the runs in lines of at most 70 characters, never
 // broken inside a run. Runs merge and trailing dead cells of a row are not

@@ -70,7 +70,8 @@ expectSame "the package's name, version and section" \
     "$(dpkg-deb -f "$deb" Package Version Section Architecture | cut -d' ' -f2 | xargs)"
 dependencies=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | sort -u)
 expectSame "the package's dependencies" \
-    "$(printf '%s\n' libc6 libgcc-s1 libgl1 libglu1 libglu1-mesa libglut3.12 libstdc++6 libx11-6)" \
+    "$(printf '%s\n' libc6 libgcc-s1 libgl1 libglu1 libglu1-mesa libglut3.12 libstdc++6 libx11-6 \
+        zlib1g)" \
     "$dependencies"
 
 # The manual page: compressed, free of warnings however it is formatted, with
@@ -106,7 +107,9 @@ expectSame "the entry's MIME types against the MIME package" \
     "$(sort "$mime/types")" "$(field MimeType | tr ';' '\n' | sed '/^$/d' | sort)"
 expectSame "the pattern file names" \
     "$(printf '%s\n' text/x-life:*.lif text/x-life:*.life text/x-life-rle:*.rle \
-        text/x-life-cells:*.cells | sort)" \
+        text/x-life-cells:*.cells text/x-life-macrocell:*.mc application/x-life-gzip:*.mc.gz \
+        application/x-life-gzip:*.rle.gz application/x-life-gzip:*.lif.gz \
+        application/x-life-gzip:*.life.gz application/x-life-gzip:*.cells.gz | sort)" \
     "$(grep -v '^#' "$mime/globs2" | cut -d: -f2- | sort)"
 
 icon=$share/icons/hicolor/scalable/apps/tessel.svg

@@ -1,5 +1,6 @@
 // The real binary started with a pattern file: the pattern in the window,
 // its descriptions on stdout, and the message for a file it can't read.
+#include "tests/fixtures/gzipped.h"
 #include "tests/fixtures/patternfiles.h"
 #include "tests/support/e2efixture.h"
 
@@ -117,6 +118,9 @@ struct SharedFile {
     std::string out;
 };
 
+const std::string macrocellGlider =
+    "[M2] (golly 4.0)\n#N Glider\n#R B3/S23\n$$$$$$$.......*$\n$$$$$*$.*$**$\n4 1 2 0 0\n";
+
 TEST_F(EndToEndPattern, ShowsSharedFormatsUprightAtTheCentre) {
     const SharedFile files[] = {
         {"glider.rle", "#N Glider\n#O A. Writer\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n",
@@ -126,6 +130,11 @@ TEST_F(EndToEndPattern, ShowsSharedFormatsUprightAtTheCentre) {
         {"placed.rle", "#P 10 -20\nx = 3, y = 3\nbo$2bo$3o!\n", shifted(uprightGlider, 11, 18),
          ""},
         {"glider.lif", "#Life 1.06\n0 -2\n1 -1\n-1 0\n0 0\n1 0\n", uprightGlider, ""},
+        // The same cells in the two top leaves of a level 4 root, from (-8, -7).
+        {"glider.mc", macrocellGlider, uprightGlider, "Glider\n"},
+        {"glider.mc.gz", gzipped(macrocellGlider), uprightGlider, "Glider\n"},
+        {"glider.rle.gz", gzipped("#N Glider\nx = 3, y = 3\nbo$2bo$3o!\n"), uprightGlider,
+         "Glider\n"},
     };
     for (const SharedFile& f : files) {
         SCOPED_TRACE(f.name);
@@ -164,8 +173,9 @@ TEST_F(EndToEndPattern, AFileOfAFormatTesselDoesntReadGivesItsLine) {
     const WindowPicture picture = start({path});
     expectCellsPicture(picture, {}, 2);
     EXPECT_EQ(waitForStdoutLines(program, 1),
-              "Pattern file '" + path + "' is an MCell file; Tessel reads RLE, plaintext, Life "
-              "1.05 and Life 1.06 files, in ASCII or UTF-8\n");
+              "Pattern file '" + path + "' is an MCell file; Tessel reads RLE, plaintext, "
+              "macrocell, Life 1.05 and Life 1.06 files, in ASCII or UTF-8, compressed with gzip "
+              "or not\n");
     EXPECT_TRUE(isRunning(program));
     EXPECT_EQ(readStderr(program), "");
 }

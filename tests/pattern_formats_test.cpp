@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -267,6 +268,12 @@ TEST(PatternReaders, BrokenFilesKeepTheCellsReadSoFar) {
          "line 1: a position that isn't two whole numbers"},
         {"broken Pos=", "#CXRLE Pos=1;2\nx = 1, y = 1\no!\n", {{32, 32}},
          "line 1: a Pos= that isn't two whole numbers"},
+        {"Gen= of 19 digits", "#CXRLE Gen=1000000000000000000\nx = 1, y = 1\no!\n", {{32, 32}},
+         "line 1: a Gen= that isn't a whole number of at most 18 digits"},
+        {"Gen= with a letter", "#CXRLE Pos=0,0 Gen=12x\nx = 1, y = 1\no!\n", {{32, 31}},
+         "line 1: a Gen= that isn't a whole number of at most 18 digits"},
+        {"negative Gen=", "#CXRLE Gen=-3\nx = 1, y = 1\no!\n", {{32, 32}},
+         "line 1: a Gen= that isn't a whole number of at most 18 digits"},
         {"10^7-character comment line", "#C " + std::string(10000000, 'c') + "\nx = 3, y = 3\nbo$2bo$3o",
          centredGlider, "the body ends without its closing '!'"},
         {"plaintext, a stray letter", "!\n.O\n.X\nOO\n", {{32, 32}},
@@ -286,6 +293,27 @@ TEST(PatternReaders, BrokenFilesKeepTheCellsReadSoFar) {
         EXPECT_EQ(reading.cells, c.cells) << c.name;
         EXPECT_EQ(reading.result.problem, c.problem) << c.name;
     }
+}
+
+struct GenerationCase {
+    const char* name;
+    std::string bytes;
+    std::optional<long long> generation;
+};
+
+TEST(RleReader, GivesTheGenerationOfGen) {
+    const GenerationCase cases[] = {
+        {"after Pos=", "#CXRLE Pos=-1,-1 Gen=41\nx = 1, y = 1\no!\n", 41},
+        {"before Pos=", "#CXRLE Gen=7 Pos=0,0\nx = 1, y = 1\no!\n", 7},
+        {"without Pos=", "#CXRLE Gen=0\nx = 1, y = 1\no!\n", 0},
+        {"18 digits", "#CXRLE Gen=999999999999999999\nx = 1, y = 1\no!\n",
+         999999999999999999LL},
+        {"no Gen=", "#CXRLE Pos=0,0\nx = 1, y = 1\no!\n", std::nullopt},
+        {"Gen= on a plain comment", "#C Gen=5\nx = 1, y = 1\no!\n", std::nullopt},
+        {"broken Gen=", "#CXRLE Gen=5y\nx = 1, y = 1\no!\n", std::nullopt},
+    };
+    for (const GenerationCase& c : cases)
+        EXPECT_EQ(read(c.bytes).result.generation, c.generation) << c.name;
 }
 
 struct RuleCase {

@@ -299,8 +299,8 @@ TEST_F(PatternReader, EachFormerFaultsFileGivesItsCellsOrItsLine) {
     const Cells glider = {{31, 31}, {32, 31}, {32, 33}, {33, 31}, {33, 32}};
     std::string hundredPrinted;
     const std::string hundred = commentLines(100, &hundredPrinted);
-    const std::string tail = "; Tessel reads RLE, plaintext, Life 1.05 and Life 1.06 files, "
-                             "in ASCII or UTF-8\n";
+    const std::string tail = "; Tessel reads RLE, plaintext, macrocell, Life 1.05 and Life 1.06 "
+                             "files, in ASCII or UTF-8, compressed with gzip or not\n";
     const FaultCase cases[] = {
         {"a glider after 100 comment lines", hundred + "x = 3, y = 3\nbo$2bo$3o!\n", glider,
          hundredPrinted},
@@ -320,12 +320,13 @@ TEST_F(PatternReader, EachFormerFaultsFileGivesItsCellsOrItsLine) {
          {{32, 32}}, "a?2Jb\nc?2Jd\xc3\xa9\n"},
         {"an MCell file", "#MCell 4.20\n#GAME Life\n#L .*$..*$***\n", {},
          "Pattern file 'PATH' is an MCell file" + tail},
-        {"a macrocell file", "[M2] (golly 4.0)\n#R B3/S23\n$$$$$$.*$..*$***$\n", {},
-         "Pattern file 'PATH' is a macrocell file" + tail},
+        // One leaf as the root: x from -4 to 3, y from -3 to 4.
+        {"a macrocell file", "[M2] (golly 4.0)\n#R B3/S23\n$$$$$.*$..*$***$\n",
+         {{28, 27}, {29, 27}, {29, 29}, {30, 27}, {30, 28}}, ""},
         {"a zip archive", "PK\x03\x04\x14\x00\x00\x00glider.rle"s, {},
          "Pattern file 'PATH' is a zip archive" + tail},
-        {"a gzip file", "\x1f\x8b\x08\x00\x00\x00\x00\x00"s, {},
-         "Pattern file 'PATH' is compressed with gzip" + tail},
+        {"a gzip file cut after its header", "\x1f\x8b\x08\x00\x00\x00\x00\x00"s, {},
+         "Pattern file 'PATH' is broken, its gzip data stops short after 0 bytes of text\n"},
         {"UTF-16 text", "\xff\xfex\x00 \x00=\x00 \x001\x00"s, {},
          "Pattern file 'PATH' is UTF-16 text" + tail},
         {"no line of any format", "Gliders move diagonally.\nThey are small.\n", {},

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ TEST(RleRoundTrip, RandomWorldsReadBackEqualWithAndWithoutWrap) {
                 EXPECT_FALSE(result.refused);
                 EXPECT_EQ(result.cellsDropped, 0);
                 EXPECT_EQ(result.name, "round trip");
+                // Generation 0 is written as other programs write it: not at all.
+                EXPECT_EQ(result.generation,
+                          trial > 0 ? std::optional<long long>(trial) : std::nullopt);
                 ASSERT_EQ(read.cells, saved) << text;
             }
         }

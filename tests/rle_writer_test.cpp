@@ -88,7 +88,7 @@ TEST(RleWriter, WritesAGliderExactly) {
     // The position comes first: some programs honour it only there. Rows
     // count from row 127, the one below the centre: -128 to 127 from the top.
     EXPECT_EQ(encodeRle(world),
-              "#CXRLE Pos=-1,-3\n"
+              "#CXRLE Pos=-1,-3 Gen=41\n"
               "#N Tessel world\n"
               "#C Generation: 41\n"
               "#C World size: 256 x 256\n"
@@ -97,7 +97,7 @@ TEST(RleWriter, WritesAGliderExactly) {
               "bo$2bo$3o!\n");
     world.wrapEdges = true;
     EXPECT_EQ(encodeRle(world),
-              "#CXRLE Pos=-1,-3\n"
+              "#CXRLE Pos=-1,-3 Gen=41\n"
               "#N Tessel world\n"
               "#C Generation: 41\n"
               "#C World size: 256 x 256\n"

@@ -80,20 +80,22 @@ TEST_F(EndToEndSave, SWritesThePictureAsAFileThatReloadsToTheSamePicture) {
     EXPECT_TRUE(samePicture(capturePicture(display, window), shown));
     stopProgram(program);
 
-    // Loaded, the file shows the same picture; saved again, it names the
-    // new file after itself and the generation on screen.
+    // Loaded, the file shows the same picture at its own generation, 4 (its
+    // Gen=); saved again, it names the new file after itself and that
+    // generation.
     ASSERT_NO_FATAL_FAILURE(startIn(folder, {"tessel-4.rle"}));
     EXPECT_EQ(greenPixels(picture), greenPixels(shown));
     const std::string comments = waitForStdoutLines(program, 4);
     type('s');
     EXPECT_EQ(waitForStdoutLines(program, 5).substr(comments.size()),
-              "Saved " + std::to_string(rPentomino(4).size()) + " cells to tessel-4-0.rle\n");
-    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"tessel-4.rle", "tessel-4-0.rle"}));
+              "Saved " + std::to_string(rPentomino(4).size()) + " cells to tessel-4-4.rle\n");
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{"tessel-4.rle", "tessel-4-4.rle"}));
     // The world keeps the name the first save gave it.
-    std::ifstream again(folder + "/tessel-4-0.rle");
+    std::ifstream again(folder + "/tessel-4-4.rle");
     std::string line;
-    std::getline(again, line);  // the position, first
+    std::getline(again, line);  // the position and the generation, first
     EXPECT_EQ(line.substr(0, 11), "#CXRLE Pos=");
+    EXPECT_EQ(line.substr(line.size() - 6), " Gen=4");
     std::getline(again, line);
     EXPECT_EQ(line, "#N Tessel world");
 }

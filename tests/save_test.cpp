@@ -173,6 +173,31 @@ TEST_F(Saving, LoadingTheSavedFileBringsItsRuleBack) {
     }
 }
 
+// A file's Gen= starts the counter where it says, as start-up loads it, and
+// the save of that picture writes the same generation back.
+TEST_F(Saving, TheGenerationOfGenRoundTrips) {
+    const std::string pattern = (folder / "gen.rle").string();
+    std::ofstream(pattern) << "#CXRLE Pos=-1,-1 Gen=41\nx = 3, y = 1\n3o!\n";
+    clearWorld();
+    ::testing::internal::CaptureStdout();
+    loadPattern(pattern, 128, 128);
+    EXPECT_EQ(state.generation, 41);
+    stepGeneration();  // as start-up does: generation 41 on screen
+    const Cells shown = readSnapshot();
+    const std::string saved = (folder / saveWorld("").file.path).string();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(fs::path(saved).filename(), "tessel-41.rle");
+    EXPECT_EQ(readFile(saved), expectedText(shown, 41, "Tessel world"));
+    EXPECT_EQ(readFile(saved).substr(0, 24), "#CXRLE Pos=-1,-1 Gen=41\n");
+    clearWorld();
+    ::testing::internal::CaptureStdout();
+    loadPattern(saved, 128, 128);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(state.generation, 41);
+    EXPECT_EQ(state.rateBaseGeneration, 41);
+    EXPECT_EQ(readWorld(), shown);
+}
+
 // Keys handled before the next frame, as when they come in one batch of
 // events: the save must hold the picture that frame shows, edit included.
 struct EditThenSave {

@@ -11,7 +11,8 @@
 // file); it only sets cells, it never clears any. A rule the file declares
 // comes into force with the next step (unless -rule fixed the rule); a rule
 // other than B3/S23, or one Tessel can't run, is told in one line on stdout.
-// A file without a rule keeps the rule in force.
+// A file without a rule keeps the rule in force. A generation the file
+// gives becomes the generation counter's.
 void loadPattern(const std::string& path, int ox, int oy);
 
 // What saveWorld did: the file, and how many live cells went into it.

@@ -54,6 +54,10 @@ void loadPattern(const std::string& path, int ox, int oy) {
     const PatternResult result = readPatternFile(path.c_str(), ox, oy, state.worldWidth,
                                                  state.worldHeight, gatherCell, &centres);
     takeRuleOf(path, result);
+    if (result.generation && !result.refused) {
+        state.generation = *result.generation;
+        resetRate();
+    }
     state.patternName = result.name;  // a save names the world after it
     if (!centres.empty())
         drawGathered(centres);
