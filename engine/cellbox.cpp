@@ -1,5 +1,6 @@
 #include "engine/cellbox.h"
 
+#include "engine/home.h"
 #include "ground/state.h"
 #include "edit/selection.h"
 #include "engine/world.h"
@@ -10,9 +11,10 @@ std::vector<unsigned char> readBoxCells(const CellBox& box) {
     std::vector<unsigned char> cells(std::size_t(box.width) * box.height);
     if (cells.empty())
         return cells;
-    glReadBuffer(GL_BACK);
+    enterWorld(WorldAccess::read);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);  // rows of single bytes, no padding
     glReadPixels(box.x, box.y, box.width, box.height, GL_ALPHA, GL_UNSIGNED_BYTE, cells.data());
+    leaveWorld();
     return cells;
 }
 
@@ -22,11 +24,12 @@ void clearBox(const CellBox& box) {
     const CellBox inside = clippedBox(box, state.worldWidth, state.worldHeight);
     if (isEmptyBox(inside))
         return;
-    glDrawBuffer(GL_BACK);
+    enterWorld(WorldAccess::draw);
     glScissor(inside.x, inside.y, inside.width, inside.height);
     glEnable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT);  // the clear colour is deadColor
     glDisable(GL_SCISSOR_TEST);
+    leaveWorld();
     markCellsChanged(inside.x, inside.y, inside.x + inside.width - 1,
                      inside.y + inside.height - 1);
 }

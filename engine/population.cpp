@@ -3,6 +3,7 @@
 // fragments, and an occlusion query counts the fragments that pass.
 #include "engine/population.h"
 
+#include "engine/home.h"
 #include "ground/state.h"
 #include "engine/world.h"
 
@@ -122,7 +123,7 @@ std::int64_t countByQuery() {
     glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
     bindSnapshot();
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
-    glDrawBuffer(GL_BACK);  // nothing is written; the back buffer has every pixel
+    enterWorld(WorldAccess::draw);  // nothing is written; the world's home has every pixel
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glPushMatrix();
     glLoadIdentity();
@@ -138,6 +139,7 @@ std::int64_t countByQuery() {
     glDisable(GL_TEXTURE_2D);
     glPopMatrix();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    leaveWorld();
     glDrawBuffer(GLenum(drawBuffer));
     GLuint passed = 0;
     query.getQueryObjectuiv(queryName, GL_QUERY_RESULT, &passed);

@@ -2,6 +2,7 @@
 // step draws.
 #include "engine/region.h"
 
+#include "engine/home.h"
 #include "ground/state.h"
 
 #include <GL/gl.h>
@@ -214,10 +215,11 @@ void readOccupiedTiles() {
     const CellBox& box = region.bounds;
     if (box.width > 0 && box.height > 0) {
         region.alpha.resize(size_t(box.width) * box.height);
-        glReadBuffer(GL_BACK);
+        enterWorld(WorldAccess::read);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(box.x, box.y, box.width, box.height, GL_ALPHA, GL_UNSIGNED_BYTE,
                      region.alpha.data());
+        leaveWorld();
         markOccupiedIn(box, region.alpha.data());
     }
     region.known = true;

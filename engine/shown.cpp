@@ -1,6 +1,8 @@
 // Reading back the cells the picture shows.
 #include "engine/world.h"
 
+#include "engine/home.h"
+
 // Whether the next frame takes the picture from the world: an edit made
 // since the last frame, while stopped or between the steps of a speed per
 // second, waits there for that frame's refresh of the snapshot. A restore
@@ -25,7 +27,8 @@ std::vector<unsigned char> readShownCells() {
     // before that the world is cleared and holds nothing of it.
     if (worldAwaitsRestore())
         return {};
-    glReadBuffer(GL_BACK);
+    enterWorld(WorldAccess::read);
     glReadPixels(0, 0, w, h, GL_ALPHA, GL_UNSIGNED_BYTE, cells.data());
+    leaveWorld();
     return cells;
 }

@@ -8,6 +8,7 @@
 // that the passes test the neighbourhood itself.
 // Every pass covers the step's area: the whole world, or the boxes of the
 // active region (region.h).
+#include "engine/home.h"
 #include "engine/population.h"
 #include "engine/stepplan.h"
 #include "engine/world.h"
@@ -257,12 +258,12 @@ static void writeNextGeneration() {
 // The snapshot takes the world, the world the next generation.
 static void computeGeneration() {
     bindSnapshot();
-    glReadBuffer(GL_BACK);
-    glDrawBuffer(GL_BACK);
+    enterWorld(WorldAccess::drawAndRead);
     stepArea = planStepArea(snapshotFitsWorld());
     clearStepStencil();
     copyStepAreaToSnapshot();
     writeNextGeneration();
+    leaveWorld();
     noteStepTaken();
 }
 

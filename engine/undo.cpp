@@ -2,6 +2,7 @@
 // card, and writing them back.
 #include "engine/undo.h"
 
+#include "engine/home.h"
 #include "engine/population.h"
 #include "engine/world.h"
 #include "ground/state.h"
@@ -95,8 +96,9 @@ void collectWholeChanges(const std::vector<unsigned char>& after, UndoRecord* re
 std::vector<unsigned char> readBox(const CellBox& box) {
     std::vector<unsigned char> alpha(std::size_t(box.width) * std::size_t(box.height), 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
+    enterWorld(WorldAccess::read);
     glReadPixels(box.x, box.y, box.width, box.height, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+    leaveWorld();
     readBacks.calls += 1;
     readBacks.cells += std::int64_t(alpha.size());
     return alpha;
@@ -251,12 +253,13 @@ void writeCells(const std::vector<Cell>& cells, bool alive) {
     glPointSize(1.0f);
     glPushMatrix();
     glLoadIdentity();
-    glDrawBuffer(GL_BACK);
+    enterWorld(WorldAccess::draw);
     glColor4fv(alive ? liveColor : deadColor);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, centres.data());
     glDrawArrays(GL_POINTS, 0, GLsizei(cells.size()));
     glDisableClientState(GL_VERTEX_ARRAY);
+    leaveWorld();
     glPopMatrix();
 }
 

@@ -1,6 +1,7 @@
 // Cell operations on the world region of the back buffer and the snapshot.
 #include "engine/world.h"
 
+#include "engine/home.h"
 #include "engine/population.h"
 
 #include <algorithm>
@@ -25,8 +26,9 @@ void bindSnapshot() {
 }
 
 void clearWorld() {
-    glDrawBuffer(GL_BACK);
+    enterWorld(WorldAccess::draw);
     glClear(GL_COLOR_BUFFER_BIT);
+    leaveWorld();
     markWorldEmpty();
     state.generation = 0;
     resetRate();
@@ -44,11 +46,12 @@ static void useCellColor(bool alive) {
 void setCell(int x, int y, bool alive) {
     if (!insideWorld({x, y}))
         return;
-    glDrawBuffer(GL_BACK);
+    enterWorld(WorldAccess::draw);
     useCellColor(alive);
     glBegin(GL_POINTS);
     glVertex2i(x, y);
     glEnd();
+    leaveWorld();
     markCellsChanged(x, y, x, y);
 }
 
@@ -56,12 +59,13 @@ void setLiveCells(const GLfloat* centres, int count) {
     glPointSize(1.0f);
     glPushMatrix();
     glLoadIdentity();
-    glDrawBuffer(GL_BACK);
+    enterWorld(WorldAccess::draw);
     glColor4fv(liveColor);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, centres);
     glDrawArrays(GL_POINTS, 0, count);
     glDisableClientState(GL_VERTEX_ARRAY);
+    leaveWorld();
     glPopMatrix();
     for (int i = 0; i < count; ++i) {
         const int x = int(centres[2 * i]);
@@ -75,28 +79,33 @@ void setLiveCells(const GLfloat* centres, int count) {
 // point writes that one.
 void drawStroke(int x0, int y0, int x1, int y1, bool alive) {
     useCellColor(alive);
-    glDrawBuffer(GL_BACK);
+    enterWorld(WorldAccess::draw);
     glBegin(GL_LINES);
     glVertex2d(x0 + 0.5, y0 + 0.5);
     glVertex2d(x1 + 0.5, y1 + 0.5);
     glEnd();
     glBegin(GL_POINTS);
     glVertex2d(x1 + 0.5, y1 + 0.5);
+    // An offscreen home is stored the other way up from a window, and
+    // llvmpipe's line then leaves out its first pixel going down.
+    if (worldHome() == WorldHome::framebuffer)
+        glVertex2d(x0 + 0.5, y0 + 0.5);
     glEnd();
+    leaveWorld();
     // The line and the point stay within the box of the two cells.
     markCellsChanged(x0, y0, x1, y1);
 }
 
 bool readCell(int x, int y) {
     GLubyte alpha = 0;
-    glDrawBuffer(GL_BACK);
-    glReadBuffer(GL_BACK);
+    enterWorld(WorldAccess::drawAndRead);
     glReadPixels(x, y, 1, 1, GL_ALPHA, GL_UNSIGNED_BYTE, &alpha);
+    leaveWorld();
     return alpha != 0;
 }
 
 void scatterCells(int count) {
-    glDrawBuffer(GL_BACK);
+    enterWorld(WorldAccess::draw);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_POINTS);
     for (int i = 0; i < count; ++i) {
@@ -107,6 +116,7 @@ void scatterCells(int count) {
         markCellsChanged(x, y, x, y);
     }
     glEnd();
+    leaveWorld();
 }
 
 void plantSeed(const Cell* cells, int length, int x0, int y0) {
@@ -114,7 +124,7 @@ void plantSeed(const Cell* cells, int length, int x0, int y0) {
     glPushMatrix();
     glLoadIdentity();
     glTranslatef(x0, y0, 0.0f);
-    glDrawBuffer(GL_BACK);
+    enterWorld(WorldAccess::draw);
     glColor4fv(liveColor);
     glBegin(GL_POINTS);
     for (int i = 0; i < length; ++i) {
@@ -122,14 +132,16 @@ void plantSeed(const Cell* cells, int length, int x0, int y0) {
         markCellsChanged(x0 + cells[i].x, y0 + cells[i].y, x0 + cells[i].x, y0 + cells[i].y);
     }
     glEnd();
+    leaveWorld();
     glPopMatrix();
 }
 
 // The picture moves on to the newest generation when the world held it.
 void refreshSnapshot() {
     bindSnapshot();
-    glReadBuffer(GL_BACK);
+    enterWorld(WorldAccess::read);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 0, 0, state.worldWidth, state.worldHeight, 0);
+    leaveWorld();
     noteSnapshotRefreshed();
     forgetStepCount();
     if (state.worldHolds == WorldHolds::nextGeneration)
@@ -144,10 +156,11 @@ void restoreWorld() {
     bindSnapshot();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glDrawBuffer(GL_BACK);
+    enterWorld(WorldAccess::draw);
     glEnable(GL_TEXTURE_2D);
     drawWorldQuad(0, 0);
     glDisable(GL_TEXTURE_2D);
+    leaveWorld();
     noteWorldRestored(snapshotFitsWorld());
     // The world is the picture again; a world one step ahead of it is now
     // one behind the counter, and the next step catches up.
@@ -223,4 +236,46 @@ void drawBoxQuads(const std::vector<CellBox>& boxes, int dx, int dy) {
     for (const CellBox& box : boxes)
         addPassQuads(box, dx, dy);
     glEnd();
+}
+
+namespace {
+
+// The snapshot's texels, rows from the bottom, and its size.
+std::vector<unsigned char> readSnapshotTexels(int* width, int* height) {
+    bindSnapshot();
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    std::vector<unsigned char> texels(std::size_t(w) * std::size_t(h));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!texels.empty())
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, texels.data());
+    *width = w;
+    *height = h;
+    return texels;
+}
+
+}  // namespace
+
+bool moveWorldInHome(int width, int height, int dx, int dy) {
+    int oldWidth = 0, oldHeight = 0;
+    const std::vector<unsigned char> old = readSnapshotTexels(&oldWidth, &oldHeight);
+    if (!relocateWorld(width, height, dx, dy))
+        return false;
+    std::vector<unsigned char> moved(std::size_t(width) * std::size_t(height), 0);
+    for (int y = std::max(0, -dy); y < std::min(oldHeight, height - dy); ++y)
+        for (int x = std::max(0, -dx); x < std::min(oldWidth, width - dx); ++x)
+            moved[std::size_t(y + dy) * std::size_t(width) + std::size_t(x + dx)] =
+                old[std::size_t(y) * std::size_t(oldWidth) + std::size_t(x)];
+    bindSnapshot();
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                 moved.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    markWholeWorldChanged();
+    noteSnapshotReplaced();
+    forgetStepCount();
+    return true;
 }

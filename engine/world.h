@@ -82,6 +82,13 @@ void drawWorldQuad(int dx, int dy);
 // pixels take the same texels as under drawWorldQuad.
 void drawBoxQuads(const std::vector<CellBox>& boxes, int dx, int dy);
 
+// In an offscreen home (engine/home.h): the world and the snapshot become
+// `width` x `height` cells, cell (x, y) of each moving to (x + dx, y + dy);
+// cells that fall outside are dropped, new ones are dead. Sets the world's
+// size in the state; the next step reads the world back. False, changing
+// nothing, when the home can't be had (its size, or memory).
+bool moveWorldInHome(int width, int height, int dx, int dy);
+
 // Whether the snapshot has the world's size (not so after a size change).
 bool snapshotFitsWorld();
 

@@ -35,3 +35,15 @@ void resetRate() {
     state.rateBaseGeneration = state.generation;
     state.rateBaseTime = elapsedMilliseconds();
 }
+
+PlaneOrigin worldOrigin() {
+    if (state.unbounded)
+        return {state.planeX, state.planeY};
+    return {-std::int64_t(state.worldWidth / 2), std::int64_t((state.worldHeight - 1) / 2)};
+}
+
+EdgeMode edgeMode() {
+    if (state.unbounded)
+        return EdgeMode::unbounded;
+    return state.wrapEdges ? EdgeMode::wrap : EdgeMode::die;
+}

@@ -79,6 +79,10 @@ struct ProgramState {
     int speed = fullSpeed;        // rung of speedLadder (ground/speeds.h); fullSpeed: one generation per frame
     bool stepDue = false;         // at a speed per second: the step timer fired, the next frame steps
     bool wrapEdges = false;       // edge mode: false "Die", true "Wrap around"
+    bool unbounded = false;       // edge mode "Unbounded": the world follows the live cells
+                                  // over the plane (wrapEdges false), growing and moving
+    std::int64_t planeX = 0;      // cells: on the plane, the plane's x of world column 0
+    std::int64_t planeY = 0;      //   and its y (down) of world row 0 (see worldOrigin)
     Rule rule = conwayRule;       // birth and survival counts of the next step; B3/S23
     bool ruleFixed = false;       // -rule was given: pattern files don't change the rule
     std::int64_t generation = 0;          // generation counter; the picture shows generation - 1
@@ -143,6 +147,25 @@ bool windowCoversWorld();
 
 // The line that says why the world is held and what to do.
 std::string heldWorldLine();
+
+// Where the world lies on the plane of file coordinates (x right, y down):
+// world cell (x, y) is plane cell (x + originX, originY - y). A bounded
+// world is centred on the plane's origin as bounded grids are (column
+// width / 2 and row (height - 1) / 2 are the plane's 0); the unbounded
+// plane keeps state.planeX and planeY as the world moves over it.
+struct PlaneOrigin {
+    std::int64_t x;
+    std::int64_t y;
+};
+PlaneOrigin worldOrigin();
+
+// The edge mode the state holds, as the menu names it.
+enum class EdgeMode {
+    die,
+    wrap,
+    unbounded,
+};
+EdgeMode edgeMode();
 
 // The overlay's rate counts from now and from the current generation.
 void resetRate();

@@ -61,40 +61,43 @@ TEST_F(EndToEndWindow, AsksTheWindowManagerForTheWorldsSizeAtLeast) {
     XFree(hints);
 }
 
-// The seed runs at 10 a second; the window shrinks below the world, a Space
-// is typed, the window grows back and running goes on. Stopped, the picture
-// is the seed's generation that the overlay names, cell for cell.
-TEST_F(EndToEndWindow, ShrunkBelowTheWorldWhileRunningHoldsItUntilGrownBack) {
+// The seed runs at 10 a second; the window shrinks far below the world,
+// which moves into a home of its own and runs on; the window grows back,
+// the run stops, and the picture is the seed's generation that the overlay
+// names, cell for cell. The world used to be held until the window grew.
+TEST_F(EndToEndWindow, ShrunkBelowTheWorldWhileRunningRunsOnAndStaysExact) {
     const Spots seed = shownCells(picture);
     ASSERT_EQ(seed.size(), 5u);
     for (int i = 0; i < 4; ++i)
         type(',');  // full, 60, 30, 20, 10 a second
     type('g');
+    type('n');
     sleepFor(600);
 
-    ASSERT_NO_FATAL_FAILURE(resizeTo(300, 200));
-    const std::string line =
-        "tessel: the 300 x 200 window doesn't cover the 256 x 256 world, which is held as it "
-        "was: enlarge the window, or choose a smaller world size\n";
-    EXPECT_NE(waitForStderr(line).find(line), std::string::npos) << readStderr(program);
-    // The notice at the top left: the window's 300 pixels hold 31 characters a line.
-    const WindowPicture held = waitForSteadyPicture(display, window, 300, 3000);
-    EXPECT_EQ(readOverlayText(held, 10, 200 - 21, 31), "World held: enlarge the window");
-    type(' ');
-    sleepFor(300);
+    ASSERT_NO_FATAL_FAILURE(resizeTo(300, 120));
+    sleepFor(400);
+    long long before = -1, after = -1;
+    char fps[32];
+    const std::string first = readOverlayText(capturePicture(display, window), 5, 5, 30);
+    ASSERT_EQ(std::sscanf(first.c_str(), "gen: %lld  fps: %31s", &before, fps), 2) << first;
+    sleepFor(800);
+    const std::string second = readOverlayText(capturePicture(display, window), 5, 5, 30);
+    ASSERT_EQ(std::sscanf(second.c_str(), "gen: %lld  fps: %31s", &after, fps), 2) << second;
+    EXPECT_GT(after, before) << "the world runs on in the small window";
+    EXPECT_EQ(readStderr(program).find("held"), std::string::npos) << readStderr(program);
 
     ASSERT_NO_FATAL_FAILURE(resizeTo(512, 512));
-    sleepFor(600);
+    sleepFor(300);
     type('g');
+    type('n');
     picture = waitForSteadyPicture(display, window, 300, 3000);
     const Spots shown = shownCells(picture);
     type('n');
     picture = waitForUpdate(display, window, picture);
     long long generation = -2;
-    char fps[32];
     const std::string info = readOverlayText(picture, 5, 5, 50);
     ASSERT_EQ(std::sscanf(info.c_str(), "gen: %lld  fps: %31s", &generation, fps), 2) << info;
-    EXPECT_GE(generation, 6) << "it ran before the hold and after it";
+    EXPECT_GE(generation, after);
     Spots expected = seed;
     for (long long g = 0; g < generation; ++g)
         expected = stepLife(expected);

@@ -11,6 +11,7 @@
 #include "input/menus.h"
 #include "input/mouse.h"
 #include "tests/support/cellbox_print.h"
+#include "engine/home.h"
 #include "tests/support/glfixture.h"
 #include "view/view.h"
 
@@ -247,7 +248,10 @@ TEST_F(EditCommands, CutCopiesThenClearsAndDeleteOrBackspaceClear) {
 // A window smaller than the world holds it: every command that would read
 // or write its cells says so and changes nothing, a floating paste stays
 // afloat, and once the window is grown back the cells are as they were.
+// A world is held where the driver has no offscreen home for it.
 TEST_F(EditCommands, AHeldWorldTakesNoEditAndSaysWhy) {
+    allowOffscreenHomes(false);
+    resetProgram();
     showCells(glider);
     dragSelection({99, 99}, {102, 102});
     press(copyKey);
@@ -277,6 +281,7 @@ TEST_F(EditCommands, AHeldWorldTakesNoEditAndSaysWhy) {
     EXPECT_FALSE(worldHeld());
     EXPECT_EQ(worldCells(), glider);
     EXPECT_EQ(liveCells(readSnapshot(), 256), glider);
+    allowOffscreenHomes(true);
 }
 
 // Until the window takes a new world size the world is cleared and the

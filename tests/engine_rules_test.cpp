@@ -1,5 +1,6 @@
 // The step under every rule of the menu and a few corner rules, on the real
 // pipeline, against the CPU reference of the general rule.
+#include "engine/home.h"
 #include "engine/region.h"
 #include "engine/world.h"
 #include "tests/support/glfixture.h"
@@ -128,12 +129,13 @@ TEST_F(RuleStep, PartlyTransparentCellsAreAlive) {
         resetProgram(side, side);
         state.rule = readRule(notation).rule;
         const Cells start = randomCells(side, side, 3, 11);
-        glDrawBuffer(GL_BACK);
+        enterWorld(WorldAccess::draw);
         glColor4f(1.0f, 1.0f, 1.0f, 0.25f);
         glBegin(GL_POINTS);
         for (const Cell& cell : liveCells(start, side))
             glVertex2f(cell.x + 0.5f, cell.y + 0.5f);
         glEnd();
+        leaveWorld();
         markWholeWorldChanged();  // written behind the cell operations
         ASSERT_EQ(readWorld(), start) << notation;
         stepGeneration();

@@ -10,6 +10,7 @@
 #include "input/menus.h"
 #include "input/mouse.h"
 #include "tests/fixtures/patternfiles.h"
+#include "engine/home.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
 #include "view/view.h"
@@ -327,8 +328,9 @@ const RefusalCase refusalCases[] = {
     {"a stroke held", holdStroke,
      "Nothing undone: the stroke is still being drawn; release the mouse button first\n"
      "Nothing redone: the stroke is still being drawn; release the mouse button first\n"},
-    {"the world held",
+    {"the world held (a driver without offscreen homes)",
      [] {
+         allowOffscreenHomes(false);
          resizeWindow(200, 200);
          pumpEvents(30);
      },
@@ -365,6 +367,7 @@ TEST_F(UndoSteps, RefusedUndoAndRedoSayWhy) {
         EXPECT_EQ(canRedo(), couldRedo);
         EXPECT_EQ(state.generation, generation);
         onMouse(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);  // ends a held stroke
+        allowOffscreenHomes(true);
         resetProgram();
     }
 }

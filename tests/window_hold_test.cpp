@@ -24,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using WindowHold = GlTest;
+// The held world is what a driver without offscreen homes leaves.
+using WindowHold = WithoutOffscreenHomes;
 
 // The minimum size in the window's WM_NORMAL_HINTS, as a window manager
 // reads it; 0 x 0 when the hints name none.
@@ -109,7 +110,8 @@ void PrintTo(const ShrinkCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ShrunkWindow : public GlTest, public ::testing::WithParamInterface<ShrinkCase> {};
+class ShrunkWindow : public WithoutOffscreenHomes,
+                     public ::testing::WithParamInterface<ShrinkCase> {};
 
 // Running, the window is shrunk below the 256 x 256 world, stepped, edited
 // and grown back: nothing ran meanwhile, the world comes back cell for cell
@@ -199,7 +201,8 @@ void PrintTo(const DueRestoreCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class BeforeTheRestore : public GlTest, public ::testing::WithParamInterface<DueRestoreCase> {};
+class BeforeTheRestore : public WithoutOffscreenHomes,
+                         public ::testing::WithParamInterface<DueRestoreCase> {};
 
 // A reshape that replaced the back buffer, then a key or a click that came
 // with it, before the frame that restores the world: the command acts on

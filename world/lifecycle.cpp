@@ -1,6 +1,7 @@
 // The window's phase and every change of it.
 #include "world/lifecycle.h"
 
+#include "engine/home.h"
 #include "engine/world.h"
 #include "ground/clock.h"
 #include "ground/state.h"
@@ -33,8 +34,36 @@ static void enterPhase(WindowPhase phase) {
     }
 }
 
-// A world the window can't cover is held rather than restored half.
-static void restoreOrHold() {
+// The home the world wants now: offscreen where the window doesn't cover
+// it, on the unbounded plane, or when tests force it; else the back buffer,
+// as ever. Without offscreen homes, always the back buffer.
+static WorldHome wantedHome() {
+    if (!offscreenHomesAvailable())
+        return WorldHome::backBuffer;
+    if (offscreenHomeForced() || state.unbounded || !windowCoversWorld())
+        return WorldHome::framebuffer;
+    return WorldHome::backBuffer;
+}
+
+// An offscreen world stays as it is through a reshape, unless a world size
+// emptied it (`worldEmptied`); a new home, or one of a new size, is drawn
+// from the snapshot. Where the driver can't give the world a home of its
+// own, a world the window can't cover is held rather than restored half.
+static void restoreOrHold(bool worldEmptied) {
+    const WorldHome wanted = wantedHome();
+    if (wanted == WorldHome::framebuffer) {
+        if (worldHome() == WorldHome::framebuffer && homeFitsWorld()) {
+            const bool restore = worldEmptied || state.windowPhase == WindowPhase::restoreDue;
+            enterPhase(restore ? WindowPhase::restoreDue : WindowPhase::steady);
+            return;
+        }
+        if (moveWorldHome(WorldHome::framebuffer)) {
+            enterPhase(WindowPhase::restoreDue);
+            return;
+        }
+    } else if (worldHome() == WorldHome::framebuffer) {
+        moveWorldHome(WorldHome::backBuffer);
+    }
     if (!windowCoversWorld()) {
         if (!worldHeld())
             holdWorld();
@@ -44,10 +73,11 @@ static void restoreOrHold() {
 }
 
 void noteWindowResized() {
-    if (state.windowPhase == WindowPhase::opening && windowCoversWorld())
+    if (state.windowPhase == WindowPhase::opening && worldHome() == wantedHome() &&
+        (windowCoversWorld() || worldHome() == WorldHome::framebuffer))
         enterPhase(WindowPhase::steady);
     else
-        restoreOrHold();
+        restoreOrHold(state.windowPhase == WindowPhase::awaitingSize);
 }
 
 void awaitWindowSize() {
@@ -60,7 +90,7 @@ void awaitWindowSize() {
 
 void requestRestore() {
     centreWorld();
-    restoreOrHold();
+    restoreOrHold(true);
 }
 
 void noteStartUpShrink() {

@@ -3,6 +3,7 @@
 // engine, whose tests link the engine and the floors below it alone.
 #include "tests/support/glfixture.h"
 
+#include "engine/home.h"
 #include "engine/undo.h"
 #include "engine/world.h"
 
@@ -62,6 +63,7 @@ void resetProgram(int worldWidth, int worldHeight, int windowWidth, int windowHe
     state = ProgramState{};
     state.worldWidth = worldWidth;
     state.worldHeight = worldHeight;
+    takeTestHome();
     onTestReshape(windowWidth, windowHeight);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

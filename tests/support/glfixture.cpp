@@ -2,6 +2,7 @@
 
 #include "app/shell.h"
 #include "engine/undo.h"
+#include "engine/home.h"
 #include "engine/world.h"
 #include "view/view.h"
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 using Clock = std::chrono::steady_clock;
@@ -47,12 +49,13 @@ void resizeWindow(int width, int height) {
     pumpEvents(20);
 }
 
-// The back buffer's lower-left width x height pixels, 1 where alpha is set.
+// The world home's lower-left width x height pixels, 1 where alpha is set.
 static Cells readBackAlpha(int width, int height) {
     Cells cells(size_t(width) * height);
-    glReadBuffer(GL_BACK);
+    enterWorld(WorldAccess::read);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_ALPHA, GL_UNSIGNED_BYTE, cells.data());
+    leaveWorld();
     for (auto& cell : cells)
         cell = cell != 0;
     return cells;
@@ -63,7 +66,19 @@ Cells readWorld() {
 }
 
 Cells readBackBuffer() {
+    if (worldHome() == WorldHome::framebuffer)
+        return readBackAlpha(state.worldWidth, state.worldHeight);
     return readBackAlpha(state.windowWidth, state.windowHeight);
+}
+
+void takeTestHome() {
+    static const bool offscreen = [] {
+        const char* home = std::getenv("TESSEL_TEST_HOME");
+        return home != nullptr && std::string(home) == "offscreen";
+    }();
+    forceOffscreenHome(offscreen);
+    if (!offscreen || !moveWorldHome(WorldHome::framebuffer))
+        moveWorldHome(WorldHome::backBuffer);
 }
 
 Cells readSnapshot(int* width, int* height) {
@@ -88,13 +103,14 @@ void writeWorld(const Cells& cells) {
     Cells alpha(cells.size());
     for (size_t i = 0; i < cells.size(); ++i)
         alpha[i] = cells[i] ? 255 : 0;
-    glDrawBuffer(GL_BACK);
+    enterWorld(WorldAccess::draw);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPushMatrix();
     glLoadIdentity();
     glRasterPos2i(0, 0);
     glDrawPixels(state.worldWidth, state.worldHeight, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
     glPopMatrix();
+    leaveWorld();
     // Written behind the engine's cell operations: the step must look at it all.
     markWholeWorldChanged();
 }
@@ -145,4 +161,13 @@ std::vector<Cell> liveCells(const Cells& cells, int worldWidth) {
 
 std::ostream& operator<<(std::ostream& out, const Cell& cell) {
     return out << "(" << cell.x << ", " << cell.y << ")";
+}
+
+void WithoutOffscreenHomes::SetUp() {
+    allowOffscreenHomes(false);
+    GlTest::SetUp();
+}
+
+void WithoutOffscreenHomes::TearDown() {
+    allowOffscreenHomes(true);
 }

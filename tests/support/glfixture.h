@@ -29,6 +29,11 @@ void pumpEvents(int milliseconds = 0);
 void resetProgram(int worldWidth = 256, int worldHeight = 256, int windowWidth = 512,
                   int windowHeight = 512);
 
+// Puts the world, of the state's size, in the home the tests run in: an
+// offscreen framebuffer when TESSEL_TEST_HOME is "offscreen" (and the
+// driver has one), else the back buffer. resetProgram calls it.
+void takeTestHome();
+
 // Asks the window system for a new window size and waits until the reshape
 // callback has seen it.
 void resizeWindow(int width, int height);
@@ -94,6 +99,14 @@ protected:
         openTestWindow();
         resetProgram();
     }
+};
+
+// A test of Tessel on a driver without offscreen homes: the world stays in
+// the back buffer, and a window that doesn't cover it holds it.
+class WithoutOffscreenHomes : public GlTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
 };
 
 std::ostream& operator<<(std::ostream& out, const Cell& cell);

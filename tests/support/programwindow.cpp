@@ -2,6 +2,7 @@
 #include "tests/support/glfixture.h"
 
 #include "app/shell.h"
+#include "engine/home.h"
 #include "engine/undo.h"
 #include "engine/world.h"
 #include "view/view.h"
@@ -50,6 +51,7 @@ void resetProgram(int worldWidth, int worldHeight, int windowWidth, int windowHe
     state = ProgramState{};
     state.worldWidth = worldWidth;
     state.worldHeight = worldHeight;
+    takeTestHome();
     onReshape(windowWidth, windowHeight);  // first reshape: centres, no restore
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

@@ -1,0 +1,21 @@
+#include "engine/glextensions.h"
+
+#include <cstdio>
+#include <cstring>
+
+bool glVersionAtLeast(int wantMajor, int wantMinor) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0, minor = 0;
+    if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2)
+        return false;
+    return major > wantMajor || (major == wantMajor && minor >= wantMinor);
+}
+
+bool hasGlExtension(const char* name) {
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const std::size_t length = std::strlen(name);
+    for (const char* p = list; p != nullptr && (p = std::strstr(p, name)) != nullptr; p += length)
+        if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0'))
+            return true;
+    return false;
+}
