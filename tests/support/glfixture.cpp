@@ -1,12 +1,16 @@
 #include "tests/support/glfixture.h"
 
+#include "app/clipboard.h"
+#include "app/clock.h"
 #include "app/shell.h"
 #include "engine/undo.h"
 #include "engine/world.h"
 #include "view/view.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +36,29 @@ bool pumpUntil(Condition done, int milliseconds) {
 
 bool windowHasSize(int width, int height) {
     return glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height;
+}
+
+// GLUT can't cancel a timer: a world size leaves one that draws a frame
+// windowSizeWaitLimit later, into whatever case runs then. A reset forgets
+// when the size was asked, so the latest such frame is kept here
+// (elapsedMilliseconds(), 0 for none).
+std::int64_t worldSizeFrameDue = 0;
+
+void noteWorldSizeFrame() {
+    if (state.sizeAskedTime != 0)
+        worldSizeFrameDue =
+            std::max(worldSizeFrameDue, state.sizeAskedTime + windowSizeWaitLimit);
+}
+
+// GLUT sends a window size asked for to the server and draws posted frames
+// only from its loop; the round trip brings the reshape back, so that the
+// loop's next pass hands it over.
+void settleGlut() {
+    for (int pass = 0; pass < 3; ++pass) {
+        glutMainLoopEvent();
+        XSync(glXGetCurrentDisplay(), False);
+    }
+    glutMainLoopEvent();
 }
 
 StartUpRecord record;
@@ -83,6 +110,7 @@ void resizeWindow(int width, int height) {
 void resetProgram(int worldWidth, int worldHeight, int windowWidth, int windowHeight) {
     resizeWindow(windowWidth, windowHeight);
     glutIdleFunc(nullptr);
+    noteWorldSizeFrame();
     state = ProgramState{};
     state.worldWidth = worldWidth;
     state.worldHeight = worldHeight;
@@ -93,6 +121,22 @@ void resetProgram(int worldWidth, int worldHeight, int windowWidth, int windowHe
     refreshSnapshot();
     forgetUndoHistory();
     reportGlErrors("test reset");
+}
+
+void finishTestCase() {
+    glutIdleFunc(nullptr);
+    settleGlut();
+    noteWorldSizeFrame();
+    if (worldSizeFrameDue != 0) {
+        const std::int64_t wait = worldSizeFrameDue - elapsedMilliseconds();
+        pumpEvents(int(std::max<std::int64_t>(wait, 0)) + 20);
+        worldSizeFrameDue = 0;
+    }
+    // Closing the connection gives the selection up; Tessel's own copy stays.
+    closeClipboard();
+    openClipboard();
+    resetProgram();
+    settleGlut();
 }
 
 // The back buffer's lower-left width x height pixels, 1 where alpha is set.

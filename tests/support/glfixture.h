@@ -81,13 +81,21 @@ Cells readBackBuffer();
 // Cells of `cells` that are alive, as (x, y) positions, for messages.
 std::vector<Cell> liveCells(const Cells& cells, int worldWidth);
 
-// A test on the real window, reset to the default start before each case.
+// Leaves nothing of a case to the next one in the same process: runs what
+// GLUT still has queued (a window size asked for, posted frames), waits for
+// the frame a world size's timer draws, lets go of the clipboard and resets
+// the program.
+void finishTestCase();
+
+// A test on the real window, reset to the default start before each case
+// and cleaned up after it. A fixture that has its own TearDown calls this one.
 class GlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         openTestWindow();
         resetProgram();
     }
+    void TearDown() override { finishTestCase(); }
 };
 
 std::ostream& operator<<(std::ostream& out, const Cell& cell);
