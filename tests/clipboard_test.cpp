@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -33,6 +34,25 @@ ClipClient startOwner(const std::vector<std::string>& args) {
     EXPECT_TRUE(waitForClipOutput(owner, "owned\n", 5000)) << owner.text;
     return owner;
 }
+
+// The X server resets when its last client leaves: each case closes
+// Tessel's connection, and the next one, opening it again at once, would
+// find the server resetting. A connection held for the whole run keeps
+// the server as it is between the cases.
+class HeldDisplay : public ::testing::Environment {
+public:
+    void SetUp() override { display = XOpenDisplay(nullptr); }
+    void TearDown() override {
+        if (display)
+            XCloseDisplay(display);
+    }
+
+private:
+    Display* display = nullptr;
+};
+
+::testing::Environment* const heldDisplay =
+    ::testing::AddGlobalTestEnvironment(new HeldDisplay);
 
 class ClipboardTest : public ::testing::Test {
 protected:

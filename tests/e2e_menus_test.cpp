@@ -3,7 +3,8 @@
 // cross the right edge, "World size" > "1024 x 1024" grows the window and
 // the world, "512 x 512" keeps the world while running and at the window's
 // own size, "Rule" > "Seeds" rules the next generation, and "Quit (esc)"
-// ends the program.
+// ends the program. A menu opened before shows all its rows from its
+// first picture on.
 #include "tests/support/e2efixture.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,53 @@ WindowPicture waitForLabels(Display* display, Window menu, int rows, int timeout
     return picture;
 }
 
+// A menu's ground is light grey; what lies beneath a menu that hasn't
+// drawn itself yet (the world, its half-grey border, the black root) has
+// no light pixel.
+bool showsMenuGround(const WindowPicture& picture) {
+    return std::any_of(picture.pixels.begin(), picture.pixels.end(), isLight);
+}
+
+// The menu's first picture: nothing draws a menu again until the pointer
+// moves over it, so the first picture with the menu's ground in it stays
+// on the screen while it is read. No ground at all after `timeoutMs`
+// gives the last picture, with a failure.
+WindowPicture waitForFirstMenuPicture(Display* display, Window menu, int timeoutMs = 3000) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    WindowPicture picture = capturePicture(display, menu);
+    while (!showsMenuGround(picture) && std::chrono::steady_clock::now() < deadline) {
+        sleepFor(5);
+        picture = capturePicture(display, menu);
+    }
+    EXPECT_TRUE(showsMenuGround(picture)) << "the menu drew nothing in " << timeoutMs << " ms";
+    return picture;
+}
+
+// The submenus of the main menu: the row of the entry that opens each one,
+// and its rows.
+struct SubmenuEntry {
+    const char* label;
+    int entryRow;
+    int rows;
+};
+
+constexpr SubmenuEntry submenuEntries[] = {
+    {"Mode", 2, 5},
+    {"World size", worldSizeRow, worldSizeMenuRows},
+    {"Edge mode", edgeModeRow, edgeMenuRows},
+    {"View mode (p)", 5, 2},
+    {"Cell display (f)", 6, 2},
+    {"Rule", ruleRow, ruleMenuRows},
+    {"Edit", 14, 11},
+};
+
+// What a visit of every menu looks at.
+enum class MenuVisit {
+    showEach,             // each menu shows all its labels once, the pointer over a row
+    checkFirstPictures,   // each menu's first picture must be complete
+};
+
 class EndToEndMenus : public EndToEndTest {
 protected:
     // Starts tessel on the glider world and waits for its first frame.
@@ -206,6 +254,70 @@ protected:
         pressButton(display, rightButton);
         return waitForMenu(display, window, {});
     }
+
+    // Reads the menu's first picture, then has the menu drawn again in the
+    // same state, the pointer over its first row and back at (`backX`,
+    // `backY`) in `backWindow`: the first picture must be that picture, with
+    // a label in every row.
+    void expectCompleteFirstPicture(Window menu, int rows, Window backWindow, int backX,
+                                    int backY, const std::string& name) {
+        SCOPED_TRACE(name);
+        const WindowPicture first = waitForFirstMenuPicture(display, menu);
+        pointAtRow(display, menu, rows, 0);
+        const WindowPicture highlighted = waitForPictureChange(display, menu, first, 2000);
+        movePointer(display, backWindow, backX, backY);
+        waitForPictureChange(display, menu, highlighted, 2000);
+        const WindowPicture again = waitForSteadyPicture(display, menu, 100, 2000);
+        ASSERT_TRUE(everyRowLabelled(again, rows));
+        EXPECT_TRUE(samePicture(first, again));
+        EXPECT_TRUE(everyRowLabelled(first, rows));
+    }
+
+    // Moves the pointer over one row after another until the menu shows a
+    // label in every row; false when it never does. A move that comes
+    // before the menu's first picture is drawn shows in that picture.
+    bool showOnce(Window menu, int rows) {
+        for (int row = 0; row < rows; ++row) {
+            pointAtRow(display, menu, rows, row);
+            if (everyRowLabelled(waitForLabels(display, menu, rows, 500), rows))
+                return true;
+        }
+        return false;
+    }
+
+    // Opens the main menu and, from it, every submenu in turn.
+    void openEveryMenu(MenuVisit visit) {
+        const bool check = visit == MenuVisit::checkFirstPictures;
+        const Window menu = openMainMenu();
+        ASSERT_NE(menu, 0u) << "no menu window appeared";
+        // The menu opens with its top-left corner at the pointer, on no
+        // entry: the release there leaves it open.
+        releaseButton(display, rightButton);
+        if (check) {
+            expectCompleteFirstPicture(menu, mainMenuRows, menu, 0, 0, "main menu");
+        } else {
+            ASSERT_TRUE(showOnce(menu, mainMenuRows));
+            movePointer(display, menu, 0, 0);
+        }
+        for (const SubmenuEntry& entry : submenuEntries) {
+            const std::vector<Window> before = openMenus(display, window);
+            pointAtRow(display, menu, mainMenuRows, entry.entryRow);
+            const Window submenu = waitForMenu(display, window, before);
+            ASSERT_NE(submenu, 0u) << "no submenu " << entry.label;
+            const auto [x, y] = rowCentre(display, menu, mainMenuRows, entry.entryRow);
+            if (check) {
+                expectCompleteFirstPicture(submenu, entry.rows, menu, x, y, entry.label);
+            } else {
+                ASSERT_TRUE(showOnce(submenu, entry.rows)) << entry.label;
+                movePointer(display, menu, x, y);
+            }
+        }
+        // A click away from the menus closes them.
+        movePointer(display, window, 5, 40);
+        pressButton(display, leftButton);
+        releaseButton(display, leftButton);
+        ASSERT_TRUE(waitForMenusClosed(display, window));
+    }
 };
 
 TEST_F(EndToEndMenus, RightPressOpensTheMainMenuWithItsLabels) {
@@ -234,6 +346,29 @@ TEST_F(EndToEndMenus, RightPressOpensTheMainMenuWithItsLabels) {
     releaseButton(display, leftButton);
     EXPECT_TRUE(waitForMenusClosed(display, window));
     EXPECT_TRUE(isRunning(program));
+}
+
+// Every menu opened again shows all its rows from its first picture on,
+// while the running world draws frame after frame into the front buffer
+// of Tessel's window beneath it.
+TEST_F(EndToEndMenus, AMenuOpenedBeforeShowsEveryRowInItsFirstPicture) {
+    start();
+    focusWindow(display, window);
+    typeCharacter(display, 'g');
+    ASSERT_NO_FATAL_FAILURE(openEveryMenu(MenuVisit::showEach));
+    ASSERT_NO_FATAL_FAILURE(openEveryMenu(MenuVisit::checkFirstPictures));
+    EXPECT_EQ(readStderr(program), "");
+}
+
+// freeglut 3.4 makes every menu window 300 x 300 and gives it its size
+// only as it opens. Mesa's software GLX reads a window's size again only
+// after a swap, so the first picture of each menu is drawn at 300 x 300:
+// a taller menu loses its top rows, a shorter one shows nothing, until the
+// pointer moves over it. Nothing in GLUT reaches a menu's window to mend
+// this; run with --gtest_also_run_disabled_tests to see it.
+TEST_F(EndToEndMenus, DISABLED_AMenuOpenedTheFirstTimeShowsEveryRowInItsFirstPicture) {
+    start();
+    ASSERT_NO_FATAL_FAILURE(openEveryMenu(MenuVisit::checkFirstPictures));
 }
 
 TEST_F(EndToEndMenus, WrapAroundLetsAGliderCrossTheRightEdge) {

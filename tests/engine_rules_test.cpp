@@ -204,7 +204,10 @@ std::vector<RandomCase> randomCases() {
 
 class RandomRule : public GlTest, public ::testing::WithParamInterface<RandomCase> {
 protected:
-    void TearDown() override { allowPartialSteps(true); }
+    void TearDown() override {
+        allowPartialSteps(true);
+        GlTest::TearDown();
+    }
 };
 
 TEST_P(RandomRule, SoupMatchesReferenceEveryGeneration) {

@@ -96,7 +96,10 @@ protected:
         resetProgram(c.width, c.height, c.width, c.height);
         state.wrapEdges = c.wrap;
     }
-    void TearDown() override { allowPartialSteps(true); }
+    void TearDown() override {
+        allowPartialSteps(true);
+        GlTest::TearDown();
+    }
 };
 
 // Two steps over the whole world, then two over the active region's boxes

@@ -3,10 +3,12 @@
 #include "ground/clock.h"
 #include "engine/world.h"
 #include "input/keyboard.h"
+#include "tests/fixtures/patternfiles.h"
 #include "tests/support/glfixture.h"
 
 #include <GL/glut.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -295,7 +297,12 @@ TEST_F(Redisplay, NothingRedrawsWithoutAKey) {
     EXPECT_TRUE(frontIsRed());
 }
 
+// "s" saves into the current directory: a folder of the test's own.
 TEST_F(Redisplay, EveryKeyButEscapeAsksForAFrame) {
+    const std::string folder = makeTempFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
     testing::internal::CaptureStdout();  // "u" prints
     for (int code = 0; code < 256; ++code) {
         if (code == 27)
@@ -306,6 +313,8 @@ TEST_F(Redisplay, EveryKeyButEscapeAsksForAFrame) {
         EXPECT_FALSE(frontIsRed()) << "key code " << code;
     }
     testing::internal::GetCapturedStdout();
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(GlTest, UPrintsTheViewParameters) {

@@ -146,7 +146,10 @@ protected:
         state.patternPath = writePatternFile(folder, "glider.lif", gliderText);
         state.patternNamed = true;
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        GlTest::TearDown();
+    }
     std::string folder;
 };
 

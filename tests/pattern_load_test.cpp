@@ -20,7 +20,10 @@ protected:
         folder = makeTempFolder();
         ASSERT_FALSE(folder.empty());
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        GlTest::TearDown();
+    }
 
     std::string write(const std::string& bytes) {
         return writePatternFile(folder, "pattern.lif", bytes);

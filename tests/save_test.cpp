@@ -55,6 +55,7 @@ protected:
     void TearDown() override {
         fs::current_path(previous);
         fs::remove_all(folder);
+        GlTest::TearDown();
     }
 
     fs::path folder;

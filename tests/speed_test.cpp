@@ -34,7 +34,10 @@ Cells stepTimes(Cells cells, int generations, int width, int height, bool wrap) 
 
 class Speeds : public GlTest {
 protected:
-    void TearDown() override { stopRunning(); }
+    void TearDown() override {
+        stopRunning();
+        GlTest::TearDown();
+    }
 };
 
 TEST(SpeedLadder, ReadsAsTheOverlayWritesIt) {

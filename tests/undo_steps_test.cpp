@@ -205,7 +205,10 @@ protected:
         patternFolder = makeTempFolder();
         ASSERT_FALSE(patternFolder.empty());
     }
-    void TearDown() override { std::filesystem::remove_all(patternFolder); }
+    void TearDown() override {
+        std::filesystem::remove_all(patternFolder);
+        GlTest::TearDown();
+    }
 };
 
 // For each step: undo brings back what the screen showed before it, redo

@@ -72,3 +72,8 @@ void resetProgram(int worldWidth, int worldHeight, int windowWidth, int windowHe
     forgetUndoHistory();
     drainGlErrors("test reset");
 }
+
+void finishTestCase() {
+    settleGlut();
+    resetProgram();
+}

@@ -1,13 +1,12 @@
 #include "tests/support/glfixture.h"
 
-#include "app/shell.h"
-#include "engine/undo.h"
 #include "engine/home.h"
 #include "engine/world.h"
-#include "view/view.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <cmath>
@@ -20,6 +19,14 @@ using Clock = std::chrono::steady_clock;
 
 static bool windowHasSize(int width, int height) {
     return glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height;
+}
+
+void settleGlut() {
+    for (int pass = 0; pass < 3; ++pass) {
+        glutMainLoopEvent();
+        XSync(glXGetCurrentDisplay(), False);
+    }
+    glutMainLoopEvent();
 }
 
 bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
@@ -170,4 +177,5 @@ void WithoutOffscreenHomes::SetUp() {
 
 void WithoutOffscreenHomes::TearDown() {
     allowOffscreenHomes(true);
+    GlTest::TearDown();
 }

@@ -92,13 +92,26 @@ Cells readBackBuffer();
 // Cells of `cells` that are alive, as (x, y) positions, for messages.
 std::vector<Cell> liveCells(const Cells& cells, int worldWidth);
 
-// A test on the real window, reset to the default start before each case.
+// GLUT sends a window size asked for to the server and draws posted frames
+// only from its loop; the round trip brings the reshape back, so that the
+// loop's next pass hands it over.
+void settleGlut();
+
+// Leaves nothing of a case to the next one in the same process: runs what
+// GLUT still has queued (a window size asked for, posted frames), waits for
+// the frame a world size's timer draws, lets go of the clipboard and resets
+// the program.
+void finishTestCase();
+
+// A test on the real window, reset to the default start before each case
+// and cleaned up after it. A fixture that has its own TearDown calls this one.
 class GlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         openTestWindow();
         resetProgram();
     }
+    void TearDown() override { finishTestCase(); }
 };
 
 // A test of Tessel on a driver without offscreen homes: the world stays in

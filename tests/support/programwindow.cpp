@@ -2,6 +2,8 @@
 #include "tests/support/glfixture.h"
 
 #include "app/shell.h"
+#include "desktop/clipboard.h"
+#include "ground/clock.h"
 #include "engine/home.h"
 #include "engine/undo.h"
 #include "engine/world.h"
@@ -10,14 +12,43 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
 
 StartUpRecord record;
 
+// GLUT can't cancel a timer: a world size leaves one that draws a frame
+// windowSizeWaitLimit later, into whatever case runs then. A reset forgets
+// when the size was asked, so the latest such frame is kept here
+// (elapsedMilliseconds(), 0 for none).
+std::int64_t worldSizeFrameDue = 0;
+
+void noteWorldSizeFrame() {
+    if (state.sizeAskedTime != 0)
+        worldSizeFrameDue = std::max(worldSizeFrameDue, state.sizeAskedTime + windowSizeWaitLimit);
+}
+
 }  // namespace
+
+void finishTestCase() {
+    glutIdleFunc(nullptr);
+    settleGlut();
+    noteWorldSizeFrame();
+    if (worldSizeFrameDue != 0) {
+        const std::int64_t wait = worldSizeFrameDue - elapsedMilliseconds();
+        pumpEvents(int(std::max<std::int64_t>(wait, 0)) + 20);
+        worldSizeFrameDue = 0;
+    }
+    // Closing the connection gives the selection up; Tessel's own copy stays.
+    closeClipboard();
+    openClipboard();
+    resetProgram();
+    settleGlut();
+}
 
 const StartUpRecord& startUpRecord() {
     openTestWindow();
@@ -48,6 +79,7 @@ void openTestWindow() {
 void resetProgram(int worldWidth, int worldHeight, int windowWidth, int windowHeight) {
     resizeWindow(windowWidth, windowHeight);
     glutIdleFunc(nullptr);
+    noteWorldSizeFrame();
     state = ProgramState{};
     state.worldWidth = worldWidth;
     state.worldHeight = worldHeight;
