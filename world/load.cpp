@@ -116,6 +116,7 @@ void openInWorld(const std::string& path) {
         state.patternNamed = true;
         loadPattern(path, state.worldWidth / 2, state.worldHeight / 2);
     });
+    glutPostRedisplay();  // a stopped world draws no frame by itself
 }
 
 std::string waitingPath;  // the file to open once the window has its size
