@@ -2,7 +2,7 @@
 // offers, every XdndPosition gets an XdndStatus, XdndLeave ends the drag,
 // and XdndDrop asks for the data of XdndSelection in the type Tessel likes
 // best among those offered; XdndFinished tells the source it may let go.
-// Sources older than version 3 are not answered, as the protocol says.
+// A source older than version 3 is refused, as the protocol allows.
 #include "desktop/dragdrop.h"
 #include "desktop/connection.h"
 #include "desktop/urilist.h"

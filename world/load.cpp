@@ -94,7 +94,8 @@ std::optional<WorldSides> sidesFor(const std::string& path, bool* hasCells) {
     if (box) {
         *hasCells = true;
     } else {
-        // Life 1.05 places its cells itself and has no box: read it once.
+        // No box: most often no cell to open; the reading says why in one
+        // line, and whether cells came after all.
         long long cells = 0;
         const PatternResult result = readPatternFile(path.c_str(), state.worldWidth / 2,
                                                      state.worldHeight / 2, state.worldWidth,
