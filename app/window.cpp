@@ -1,6 +1,7 @@
 // Start-up: the window, its visual, the callbacks and the first content.
 #include "app/shell.h"
 #include "desktop/clipboard.h"
+#include "desktop/dragdrop.h"
 #include "engine/world.h"
 #include "ground/clock.h"
 #include "ground/state.h"
@@ -8,6 +9,7 @@
 #include "input/keyboard.h"
 #include "input/menus.h"
 #include "input/mouse.h"
+#include "world/drops.h"
 #include "world/files.h"
 #include "world/lifecycle.h"
 #include "world/windowhints.h"
@@ -61,15 +63,20 @@ static void registerCallbacks() {
     glutPassiveMotionFunc(onPassiveMotion);
 }
 
-// Answers other clients' clipboard requests between GLUT's own events.
+// Answers other clients' clipboard requests and drags between GLUT's own
+// events, and opens what was dropped.
 static void onClipboardTimer(int) {
     serveClipboard();
+    serveDragDrop();
+    takeDrops();
     glutTimerFunc(clipboardServeInterval, onClipboardTimer, 0);
 }
 
 static void startClipboard() {
-    if (openClipboard())
-        glutTimerFunc(clipboardServeInterval, onClipboardTimer, 0);
+    if (!openClipboard())
+        return;
+    openDragDrop();
+    glutTimerFunc(clipboardServeInterval, onClipboardTimer, 0);
 }
 
 // The pattern file named on the command line, else the seed.

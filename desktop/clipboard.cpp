@@ -4,6 +4,7 @@
 // asks another owner for UTF8_STRING, then STRING. Texts too large for one
 // request go in pieces (INCR), both ways.
 #include "desktop/clipboard.h"
+#include "desktop/connection.h"
 #include "desktop/xresources.h"
 
 #include <GL/glx.h>
@@ -97,6 +98,7 @@ struct ClipboardLink {
     bool flooded = false;              // a transfer was given up since none was open
     std::string fetchProblem;          // why the last fetch gave no text
     bool fetchFoundNoText = false;     // the last fetch found no owner or no text
+    DesktopEventHandler otherEvents = nullptr;  // takes the events the clipboard doesn't
 };
 
 ClipboardLink link;
@@ -107,6 +109,7 @@ ClipboardLink link;
 // on Tessel's clipboard connection are expected and ignored. Errors on
 // other connections go to the handler that was in place.
 XErrorHandler outerErrorHandler = nullptr;
+int errorScopeDepth = 0;  // the outermost scope installs the handler
 
 int onClipboardError(Display* display, XErrorEvent* error) {
     if (display == link.display || !outerErrorHandler)
@@ -114,18 +117,8 @@ int onClipboardError(Display* display, XErrorEvent* error) {
     return outerErrorHandler(display, error);
 }
 
-// Installs onClipboardError for the lifetime of one public call, and
-// collects the errors of that call before handing back.
-struct ErrorScope {
-    ErrorScope() { outerErrorHandler = XSetErrorHandler(onClipboardError); }
-    ~ErrorScope() {
-        XSync(link.display, False);
-        XSetErrorHandler(outerErrorHandler);
-        outerErrorHandler = nullptr;
-    }
-    ErrorScope(const ErrorScope&) = delete;
-    ErrorScope& operator=(const ErrorScope&) = delete;
-};
+// Every public call of the clipboard runs in one.
+using ErrorScope = DesktopErrorScope;
 
 // ---- Text encodings -------------------------------------------------------
 
@@ -438,6 +431,8 @@ void handleEvent(XEvent& event) {
         link.owned = false;
     else if (isPieceTaken(event))
         continueTransfer(event.xproperty.window, event.xproperty.atom);
+    else if (link.otherEvents)
+        link.otherEvents(event);
 }
 
 void handlePendingEvents() {
@@ -639,6 +634,28 @@ void handOverIfOwned() {
 }
 
 }  // namespace
+
+DesktopErrorScope::DesktopErrorScope() {
+    if (errorScopeDepth++ == 0)
+        outerErrorHandler = XSetErrorHandler(onClipboardError);
+}
+
+DesktopErrorScope::~DesktopErrorScope() {
+    if (--errorScopeDepth > 0)
+        return;
+    if (link.display)
+        XSync(link.display, False);
+    XSetErrorHandler(outerErrorHandler);
+    outerErrorHandler = nullptr;
+}
+
+Display* desktopDisplay() {
+    return link.display;
+}
+
+void setDesktopEventHandler(DesktopEventHandler handler) {
+    link.otherEvents = handler;
+}
 
 bool openClipboard() {
     if (link.display)

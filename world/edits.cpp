@@ -143,38 +143,71 @@ void tellPastedRule(const std::string& declared) {
              harmlessText(declared).c_str(), formatRule(state.rule).c_str());
 }
 
-// A text in a format Tessel reads may still give no cell: it breaks off
-// before the first, or all of them lie beyond the reach of a paste.
-std::string whyNoPattern(const PastedPattern& pattern) {
-    if (!pattern.problem.empty())
-        return "the clipboard's pattern is broken, " + harmlessText(pattern.problem);
-    if (pattern.farCells > 0)
-        return "the clipboard's pattern lies beyond the " + std::to_string(2 * pasteReach) +
-               " x " + std::to_string(2 * pasteReach) + " cells about its origin that a paste takes";
-    return "the clipboard holds no pattern Tessel reads";
+// How a paste's lines name where its text came from.
+struct PasteWords {
+    const char* refusal;  // starts the line of a paste that floats nothing
+    const char* holder;   // what held the text
+    const char* pattern;  // the pattern in it
+};
+
+PasteWords wordsFor(PastedFrom from) {
+    if (from == PastedFrom::drop)
+        return {"Nothing dropped", "the dropped text", "the dropped pattern"};
+    return {"Nothing to paste", "the clipboard", "the clipboard's pattern"};
 }
 
-// What is wrong with the clipboard's text for a paste, or "" when it holds
-// a pattern (then `pattern` is it). `noText` tells a clipboard without an
-// owner or without text, the only case where Tessel's own copy stands in.
-std::string readClipboardPattern(PastedPattern& pattern, bool* noText) {
-    const std::optional<std::string> text = fetchClipboardText();
-    *noText = !text && clipboardHadNoText();
-    if (!text)
-        return clipboardFetchProblem();
-    pattern = readPastedPattern(*text);
+// The clause with a capital, to start a line.
+std::string capitalised(std::string clause) {
+    if (!clause.empty() && clause[0] >= 'a' && clause[0] <= 'z')
+        clause[0] = char(clause[0] - 'a' + 'A');
+    return clause;
+}
+
+// A text in a format Tessel reads may still give no cell: it breaks off
+// before the first, or all of them lie beyond the reach of a paste.
+std::string whyNoPattern(const PastedPattern& pattern, const PasteWords& words) {
+    const std::string of = words.pattern;
+    if (!pattern.problem.empty())
+        return of + " is broken, " + harmlessText(pattern.problem);
+    if (pattern.farCells > 0)
+        return of + " lies beyond the " + std::to_string(2 * pasteReach) + " x " +
+               std::to_string(2 * pasteReach) + " cells about its origin that a paste takes";
+    return std::string(words.holder) + " holds no pattern Tessel reads";
+}
+
+// What is wrong with a pasted text, or "" when it holds a pattern (then
+// `pattern` is it).
+std::string readPattern(const std::string& text, PastedPattern& pattern, const PasteWords& words) {
+    pattern = readPastedPattern(text);
+    const std::string of = words.pattern;
     switch (pattern.kind) {
     case PastedKind::pattern: return "";
-    case PastedKind::noPattern: return whyNoPattern(pattern);
-    case PastedKind::moreStates:
-        return "the clipboard's pattern is " + harmlessText(pattern.problem);
+    case PastedKind::noPattern: return whyNoPattern(pattern, words);
+    case PastedKind::moreStates: return of + " is " + harmlessText(pattern.problem);
     case PastedKind::tooLarge:
-        return "the clipboard's pattern has more than " + std::to_string(largestPatchCells) +
-               " live cells";
+        return of + " has more than " + std::to_string(largestPatchCells) + " live cells";
     }
     return "";
 }
 
+// The cells of a pasted text too far from the others to travel with them.
+void tellFarCells(long long farCells, const PasteWords& words) {
+    if (farCells > 0)
+        tell("%s has %s beyond the %d x %d cells about its origin that a paste takes; %s "
+             "left out\n",
+             capitalised(words.pattern).c_str(), cellCount(farCells).c_str(), 2 * pasteReach,
+             2 * pasteReach, farCells == 1 ? "it is" : "they are");
+}
+
+// Floats the pattern read from a text, with its lines.
+void floatPattern(PastedPattern& pattern, const PasteWords& words) {
+    if (!pattern.problem.empty())
+        tell("%s is broken, %s; the cells read up to there float\n",
+             capitalised(words.pattern).c_str(), harmlessText(pattern.problem).c_str());
+    tellFarCells(pattern.farCells, words);
+    tellPastedRule(pattern.rule);
+    paste() = floatPatch(std::move(pattern.patch));
+}
 
 // A quarter turn about the selection's centre, or a flip in place: the
 // selected box is lifted, and its cells, dead ones included, are laid
@@ -233,30 +266,30 @@ void clearSelectionOrDropPaste() {
     }
 }
 
-// The cells of a pasted text too far from the others to travel with them.
-void tellFarCells(long long farCells) {
-    if (farCells > 0)
-        tell("The clipboard's pattern has %s beyond the %d x %d cells about its origin that a "
-             "paste takes; %s left out\n",
-             cellCount(farCells).c_str(), 2 * pasteReach, 2 * pasteReach,
-             farCells == 1 ? "it is" : "they are");
+void floatPastedText(const std::string& text, PastedFrom from) {
+    const PasteWords words = wordsFor(from);
+    PastedPattern pattern;
+    const std::string fault = readPattern(text, pattern, words);
+    if (fault.empty())
+        floatPattern(pattern, words);
+    else
+        tell("%s: %s\n", words.refusal, fault.c_str());
+    glutPostRedisplay();
 }
 
+// Tessel's own copy stands in only for a clipboard without an owner or
+// without text.
 void startPaste() {
-    PastedPattern pattern;
-    bool noText = false;
-    const std::string fault = readClipboardPattern(pattern, &noText);
-    if (fault.empty()) {
-        if (!pattern.problem.empty())
-            tell("The clipboard's pattern is broken, %s; the cells read up to there float\n",
-                 harmlessText(pattern.problem).c_str());
-        tellFarCells(pattern.farCells);
-        tellPastedRule(pattern.rule);
-        paste() = floatPatch(std::move(pattern.patch));
-    } else if (noText && state.edit.copied) {
+    const std::optional<std::string> text = fetchClipboardText();
+    if (text) {
+        floatPastedText(*text, PastedFrom::clipboard);
+        return;
+    }
+    const std::string fault = clipboardFetchProblem();
+    if (clipboardHadNoText() && state.edit.copied) {
         tell("Pasting Tessel's own copy: %s\n", fault.c_str());
         paste() = floatPatch(state.edit.copy);
-    } else if (noText) {
+    } else if (clipboardHadNoText()) {
         tell("Nothing to paste: %s, and nothing was copied in Tessel\n", fault.c_str());
     } else {
         tell("Nothing to paste: %s\n", fault.c_str());

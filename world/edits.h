@@ -6,6 +6,8 @@
 #include "edit/patch.h"
 #include "ground/cell.h"
 
+#include <string>
+
 // Selects the box of the live cells the picture shows; none without any.
 void selectAllCells();
 
@@ -22,6 +24,16 @@ void clearSelectionOrDropPaste();
 // Ctrl+V: floats the clipboard's pattern under the pointer, or Tessel's own
 // copy when the clipboard has no owner or no text.
 void startPaste();
+
+// Where a pasted text came from, which its lines name.
+enum class PastedFrom {
+    clipboard,
+    drop,
+};
+
+// Floats the pattern of `text` under the pointer, as Ctrl+V floats the
+// clipboard's, saying in one line what is wrong with a text that holds none.
+void floatPastedText(const std::string& text, PastedFrom from);
 
 // A quarter turn or a flip of the floating paste, else of the selected cells.
 void turnSelectionOrPaste(PatchTurn turn);

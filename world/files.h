@@ -15,6 +15,14 @@
 // gives becomes the generation counter's.
 void loadPattern(const std::string& path, int ox, int oy);
 
+// Opens the pattern file as the command line would: the world sized to
+// hold it as at start-up (unless -size was given), the rule it declares,
+// and "l" reloads it from then on. A file that can't be read, or holds no
+// live cell, says so in one line and changes nothing. A new world size is
+// one step of the undo history and the cells another, loaded once the
+// window has taken the size.
+void openPattern(const std::string& path);
+
 // What saveWorld did: the file, and how many live cells went into it.
 struct SavedWorld {
     NewFile file;

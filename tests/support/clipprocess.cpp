@@ -13,6 +13,9 @@
 #ifndef TESSEL_CLIPCLIENT
 #error "TESSEL_CLIPCLIENT must name the clipclient executable"
 #endif
+#ifndef TESSEL_DRAGSOURCE
+#error "TESSEL_DRAGSOURCE must name the dragsource executable"
+#endif
 
 namespace {
 
@@ -51,9 +54,7 @@ bool pollClient(ClipClient& client, int timeoutMs, const std::function<void()>& 
     }
 }
 
-}  // namespace
-
-ClipClient startClipClient(const std::vector<std::string>& args) {
+ClipClient startClientProgram(const char* path, const std::vector<std::string>& args) {
     ClipClient client;
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
@@ -61,7 +62,7 @@ ClipClient startClipClient(const std::vector<std::string>& args) {
     client.pid = fork();
     if (client.pid == 0) {
         dup2(pipeEnds[1], STDOUT_FILENO);
-        std::vector<char*> argv = {const_cast<char*>(TESSEL_CLIPCLIENT)};
+        std::vector<char*> argv = {const_cast<char*>(path)};
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
@@ -72,6 +73,16 @@ ClipClient startClipClient(const std::vector<std::string>& args) {
     client.output = pipeEnds[0];
     fcntl(client.output, F_SETFL, O_NONBLOCK);
     return client;
+}
+
+}  // namespace
+
+ClipClient startClipClient(const std::vector<std::string>& args) {
+    return startClientProgram(TESSEL_CLIPCLIENT, args);
+}
+
+ClipClient startDragSource(const std::vector<std::string>& args) {
+    return startClientProgram(TESSEL_DRAGSOURCE, args);
 }
 
 bool waitForClipOutput(ClipClient& client, const std::string& wanted, int timeoutMs,

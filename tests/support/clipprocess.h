@@ -18,6 +18,10 @@ struct ClipClient {
 // Starts clipclient with `args` on $DISPLAY; pid is -1 when that failed.
 ClipClient startClipClient(const std::vector<std::string>& args);
 
+// Starts tests/support/dragsource, the drag source of the drag and drop
+// tests, the same way; the other functions here serve it as well.
+ClipClient startDragSource(const std::vector<std::string>& args);
+
 // Calls `meanwhile` (if any) and reads the client's stdout until it holds
 // `wanted` or `timeoutMs` passes; true when it does.
 bool waitForClipOutput(ClipClient& client, const std::string& wanted, int timeoutMs,
