@@ -37,6 +37,8 @@ struct UndoRecord {
     GenerationMark after = {0, WorldHolds::counted};
     WorldSides sizeBefore = {0, 0};  // the world's size the step found
     WorldSides sizeAfter = {0, 0};   // and left; the same but for a world size
+    std::int64_t originX = 0;  // where the world lay on the plane when the step closed
+    std::int64_t originY = 0;  // (ground/state.h's worldOrigin): its cells' frame
     CellBox selectionBefore = {0, 0, 0, 0};  // the selection the step found
     CellBox selectionAfter = {0, 0, 0, 0};   // and left: a turn turns it
     bool stretched = false;  // worldSize: the world after is the world before

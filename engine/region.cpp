@@ -345,3 +345,28 @@ std::vector<bool> activeTiles(int* columns, int* rows) {
     *rows = region.rows;
     return std::vector<bool>(region.covered.begin(), region.covered.end());
 }
+
+CellBox liveCellsReach(int generations) {
+    fitToWorld();
+    if (!region.known) {
+        std::fill(region.covered.begin(), region.covered.end(), 1);
+        readOccupiedTiles();
+    }
+    int left = region.columns, right = -1, bottom = region.rows, top = -1;
+    for (int row = 0; row < region.rows; ++row)
+        for (int column = 0; column < region.columns; ++column)
+            if (region.occupied[size_t(tileIndex(column, row))]) {
+                left = std::min(left, column);
+                right = std::max(right, column);
+                bottom = std::min(bottom, row);
+                top = std::max(top, row);
+            }
+    if (right < 0)
+        return {0, 0, 0, 0};
+    const int spread = region.age + std::max(generations, 0);
+    const int x0 = left * regionTileSide - spread;
+    const int y0 = bottom * regionTileSide - spread;
+    const int x1 = std::min((right + 1) * regionTileSide, region.worldWidth) + spread;
+    const int y1 = std::min((top + 1) * regionTileSide, region.worldHeight) + spread;
+    return {x0, y0, x1 - x0, y1 - y0};
+}

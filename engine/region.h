@@ -62,6 +62,14 @@ void noteStepTaken();
 // the bookkeeping goes on meanwhile, without read-backs.
 void allowPartialSteps(bool allowed);
 
+// A box that holds every live cell of the world and of the `generations`
+// generations after it, reading the world back first when the region
+// doesn't know where the live cells are; it may reach past the world's
+// edges, which is what the unbounded plane asks it. Empty (0 x 0) without
+// live cells. Cells spread at most one a generation, under every rule
+// Tessel runs.
+CellBox liveCellsReach(int generations);
+
 // The tiles the next step would cover, one flag per tile, row by row from the
 // bottom, without reading anything back; for tests of the bookkeeping.
 std::vector<bool> activeTiles(int* columns, int* rows);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <cstdio>
 #include <string>
@@ -26,6 +27,8 @@ struct OpenStep {
     GenerationMark before = {0, WorldHolds::counted};
     WorldSides size = {0, 0};       // the world's size at the start
     CellBox selection = {0, 0, 0, 0};  // the selection at the start
+    bool moved = false;             // the world moved on the plane since: `shift`
+    Cell shift = {0, 0};            // where the picture before lies in the world now
 };
 
 UndoHistory history;
@@ -33,7 +36,7 @@ OpenStep openStep;
 UndoReadBacks readBacks = {0, 0};
 
 std::int64_t cellKey(Cell cell) {
-    return (std::int64_t(cell.y) << 32) | std::uint32_t(cell.x);
+    return std::int64_t(cell.y) * (std::int64_t(1) << 32) + std::uint32_t(cell.x);
 }
 
 Cell keyCell(std::int64_t key) {
@@ -216,10 +219,35 @@ void collectSparseChanges(UndoRecord* record) {
     }
 }
 
+// Rows from the bottom, then columns: the order of the records' cells.
+bool cellBefore(Cell a, Cell b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
+// The changes of a whole step across moves on the plane: the picture kept
+// at the start lies `shift` away in the world as it is now, and its cells
+// may lie outside it.
+void collectMovedChanges(const std::vector<unsigned char>& after, UndoRecord* record) {
+    std::vector<Cell> before = liveCellsOf(openStep.pictureBefore, openStep.size.width);
+    for (Cell& cell : before)
+        cell = {cell.x + openStep.shift.x, cell.y + openStep.shift.y};
+    const std::vector<Cell> now = liveCellsOf(after, state.worldWidth);
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
+                        std::back_inserter(record->born), cellBefore);
+    std::set_difference(before.begin(), before.end(), now.begin(), now.end(),
+                        std::back_inserter(record->died), cellBefore);
+}
+
 void collectChanges(UndoRecord* record) {
     record->sizeBefore = openStep.size;
     record->sizeAfter = worldSides();
-    if (worldSides() != openStep.size) {
+    if (openStep.moved) {
+        record->sizeBefore = worldSides();
+        if (openStep.whole)
+            collectMovedChanges(readPicture(), record);
+        else
+            collectSparseChanges(record);
+    } else if (worldSides() != openStep.size) {
         record->kind = StepKind::worldSize;
         record->died = liveCellsOf(openStep.pictureBefore, openStep.size.width);
         // Until the old world is drawn into the new, the world after is the
@@ -303,6 +331,8 @@ void beginUndoStep() {
     openStep.before = presentMark();
     openStep.size = worldSides();
     openStep.selection = state.edit.selection;
+    openStep.moved = false;
+    openStep.shift = {0, 0};
 }
 
 void coverCells(const CellBox& box) {
@@ -375,19 +405,46 @@ void endUndoStep() {
     record.after = presentMark();
     record.selectionBefore = openStep.selection;
     record.selectionAfter = state.edit.selection;
+    const PlaneOrigin origin = worldOrigin();
+    record.originX = origin.x;
+    record.originY = origin.y;
     openStep.pictureBefore = std::vector<bool>();
     openStep.covered.clear();
     if (recordsChange(record))
         addRecord(history, std::move(record));
 }
 
+void shiftOpenUndoStep(int dx, int dy) {
+    if (openStep.depth == 0)
+        return;
+    openStep.moved = true;
+    openStep.shift = {openStep.shift.x + dx, openStep.shift.y + dy};
+    std::unordered_map<std::int64_t, bool> shifted;
+    for (const auto& [key, alive] : openStep.covered) {
+        const Cell cell = keyCell(key);
+        const Cell moved = {cell.x + dx, cell.y + dy};
+        if (insideWorld(moved))
+            shifted.emplace(cellKey(moved), alive);
+    }
+    openStep.covered = std::move(shifted);
+}
+
 bool undoStepOpen() {
     return openStep.depth > 0;
 }
 
-void writeRecordCells(const UndoRecord& record, bool forward) {
-    writeCells(forward ? record.born : record.died, true);
-    writeCells(forward ? record.died : record.born, false);
+void writeRecordCells(const UndoRecord& record, bool forward, Cell shift) {
+    const auto shifted = [shift](const std::vector<Cell>& cells) {
+        if (shift == Cell{0, 0})
+            return cells;
+        std::vector<Cell> moved;
+        moved.reserve(cells.size());
+        for (Cell cell : cells)
+            moved.push_back({cell.x + shift.x, cell.y + shift.y});
+        return moved;
+    };
+    writeCells(shifted(forward ? record.born : record.died), true);
+    writeCells(shifted(forward ? record.died : record.born), false);
 }
 
 void replaceSnapshotOfSize(const UndoRecord& record, bool forward) {

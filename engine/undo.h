@@ -58,8 +58,13 @@ const UndoRecord* takeUndoRecord();
 const UndoRecord* takeRedoRecord();
 
 // Writes a cell step's cells as they were before it (forward false) or
-// after it (forward true) into the back buffer.
-void writeRecordCells(const UndoRecord& record, bool forward);
+// after it (forward true) into the world, each moved by `shift` (where the
+// world has moved on the plane since the step).
+void writeRecordCells(const UndoRecord& record, bool forward, Cell shift);
+
+// The world moved on the plane while a step is open: cell (x, y) is now
+// (x + dx, y + dy). The step goes on in the world as it is now.
+void shiftOpenUndoStep(int dx, int dy);
 
 // The snapshot becomes the world of a world-size step before it (forward
 // false) or after it; the restore after the size change draws it into the

@@ -71,6 +71,8 @@ struct ProgramState {
     float cameraY = 0.0f;
     float cameraZ = -200.0f;      // perspective camera distance (translation along z)
     float tilt = -60.0f;          // degrees, perspective tilt about the x axis
+    float perspectiveShiftX = 0.0f;  // world units: the perspective view's centre from the
+    float perspectiveShiftY = 0.0f;  // world's, as the world moved on the plane
     GLenum cellFilter = GL_NEAREST;  // GL_NEAREST "Square" cells, GL_LINEAR "Blobby" cells
     bool showGrid = true;         // grid lines when zoomed in far enough
     bool showInfo = false;        // generation and rate overlay, with the population and speed above

@@ -70,6 +70,8 @@ static void resetView() {
     state.cameraY = 0.0f;
     state.cameraZ = -200.0f;
     state.tilt = -60.0f;
+    state.perspectiveShiftX = 0.0f;
+    state.perspectiveShiftY = 0.0f;
 }
 
 // The box of the live cells the picture shows; none when it shows none.

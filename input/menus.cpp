@@ -15,6 +15,11 @@ static int menuValue(ToolMode tool) {
     return int(tool);
 }
 
+// The Edge mode menu's: Die 0, Wrap around 1, Unbounded 2.
+static int menuValue(EdgeMode mode) {
+    return int(mode);
+}
+
 // One entry per named rule, its position in namedRules as the value.
 static std::vector<MenuItem> ruleMenuItems() {
     std::vector<MenuItem> items;
@@ -30,7 +35,10 @@ const Menu menuTable[menuCount] = {
       {"Erase (e)", menuValue(ToolMode::erase)},
       {"Toggle cell (t)", menuValue(ToolMode::toggle)},
       {"Select (b)", menuValue(ToolMode::select)}}},
-    {onEdgeMenu, {{"Die", 0}, {"Wrap around", 1}}},
+    {onEdgeMenu,
+     {{"Die", menuValue(EdgeMode::die)},
+      {"Wrap around", menuValue(EdgeMode::wrap)},
+      {"Unbounded", menuValue(EdgeMode::unbounded)}}},
     {onWorldSizeMenu,
      {{"128 x 128", 128}, {"256 x 256", 256}, {"512 x 512", 512}, {"1024 x 1024", 1024}}},
     {onViewMenu, {{"Orthographic", 0}, {"Perspective", 1}}},
@@ -146,7 +154,8 @@ void onModeMenu(int value) {
 // The edge mode and the rule rule the next step: while stopped, that is the
 // step from the generation on screen.
 void onEdgeMenu(int value) {
-    changeEdgeMode(value != 0);
+    if (value >= menuValue(EdgeMode::die) && value <= menuValue(EdgeMode::unbounded))
+        chooseEdgeMode(EdgeMode(value));
 }
 
 void onWorldSizeMenu(int side) {

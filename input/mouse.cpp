@@ -4,7 +4,9 @@
 #include "ground/state.h"
 #include "input/edit.h"
 #include "view/view.h"
+#include "edit/selection.h"
 #include "world/change.h"
+#include "world/plane.h"
 
 #include <GL/glut.h>
 
@@ -124,23 +126,39 @@ void setLastCell(Cell cell) {
 // stroke leaves no gaps. Without a last cell the stroke starts on the first
 // cell of the world the pointer reaches; where no cell is drawn under the
 // pointer it breaks off. Strokes may run on beside the world: GL clips them.
+// On the plane every cell is the world's: it grows to hold the stroke.
+bool onTheWorld(Cell cell) {
+    return cell != noCell && (state.unbounded || insideWorld(cell));
+}
+
+// The cells move with the world when it grows on the plane to hold them.
+void makeRoomFor(Cell* a, Cell* b) {
+    const Cell moved = makePlaneHold(boxBetween(*a, *b));
+    *a = {a->x + moved.x, a->y + moved.y};
+    *b = {b->x + moved.x, b->y + moved.y};
+}
+
 bool extendStroke(Cell cell) {
-    const Cell last = lastCell();
+    Cell last = lastCell();
     if (cell == last)
         return false;  // still in the last cell: nothing to write
-    if (last == noCell && !insideWorld(cell))
+    if (last == noCell && !onTheWorld(cell))
         return false;
+    if (cell == noCell) {
+        setLastCell(cell);
+        return false;
+    }
+    Cell from = last == noCell ? cell : last;
+    makeRoomFor(&from, &cell);
     setLastCell(cell);
-    if (cell == noCell)
-        return false;
-    const Cell from = last == noCell ? cell : last;
     const bool alive = state.toolMode == ToolMode::draw;
     return changeAlongLine(from, cell, [&] { drawStroke(from.x, from.y, cell.x, cell.y, alive); });
 }
 
 bool toggleCell(Cell cell) {
-    if (!insideWorld(cell))
+    if (!onTheWorld(cell))
         return false;
+    makeRoomFor(&cell, &cell);
     const bool taken = changeBoxes(
         {{cell.x, cell.y, 1, 1}}, [&] { setCell(cell.x, cell.y, !readCell(cell.x, cell.y)); },
         Refusal::silent);
@@ -194,7 +212,7 @@ void onMouse(int button, int buttonState, int x, int y) {
 void startTool(int x, int y) {
     beginLongChange(LongChange::stroke);
     const Cell cell = windowToCell(x, y);
-    setLastCell(insideWorld(cell) ? cell : noCell);
+    setLastCell(onTheWorld(cell) ? cell : noCell);
     applyTool(x, y);
 }
 

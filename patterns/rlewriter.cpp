@@ -95,9 +95,10 @@ std::string header(const WorldRecord& world, const Bounds& bounds, bool empty) {
     std::string text = "x = " + std::to_string(empty ? 0 : bounds.right - bounds.left + 1) +
                        ", y = " + std::to_string(empty ? 0 : bounds.top - bounds.bottom + 1) +
                        ", rule = " + world.rule;
-    // Torus-aware programs read the wrapped world's size from the rule.
-    if (world.wrapEdges)
-        text += ":T" + std::to_string(world.width) + "," + std::to_string(world.height);
+    // Programs that know bounded grids read the world's size from the rule.
+    if (!world.unbounded)
+        text += (world.wrapEdges ? ":T" : ":P") + std::to_string(world.width) + "," +
+                std::to_string(world.height);
     return text + '\n';
 }
 
@@ -109,8 +110,10 @@ std::string encodeRle(const WorldRecord& world) {
     // File y grows downward from the box's top row, the world's upward; as
     // in bounded grids, a world of even height has its row 0 just below the
     // middle, (height - 1) / 2 from the bottom.
-    const int posX = empty ? 0 : bounds.left - world.width / 2;
-    const int posY = empty ? 0 : (world.height - 1) / 2 - bounds.top;
+    const long long originX = world.unbounded ? world.originX : -(world.width / 2);
+    const long long originY = world.unbounded ? world.originY : (world.height - 1) / 2;
+    const long long posX = empty ? 0 : bounds.left + originX;
+    const long long posY = empty ? 0 : originY - bounds.top;
     // Some programs honour the position only on the first line.
     // The generation too, which other programs write only when it isn't 0.
     std::string text = "#CXRLE Pos=" + std::to_string(posX) + ',' + std::to_string(posY);
@@ -119,9 +122,13 @@ std::string encodeRle(const WorldRecord& world) {
     text += '\n';
     text += "#N " + harmlessName(world.name) + '\n';
     text += "#C Generation: " + std::to_string(world.generation) + '\n';
-    text += "#C World size: " + std::to_string(world.width) + " x " +
-            std::to_string(world.height) + '\n';
-    text += std::string("#C Edge mode: ") + (world.wrapEdges ? "Wrap around" : "Die") + '\n';
+    if (world.unbounded) {
+        text += "#C Edge mode: Unbounded\n";
+    } else {
+        text += "#C World size: " + std::to_string(world.width) + " x " +
+                std::to_string(world.height) + '\n';
+        text += std::string("#C Edge mode: ") + (world.wrapEdges ? "Wrap around" : "Die") + '\n';
+    }
     text += header(world, bounds, empty);
     text += empty ? std::string("!\n") : encodeBody(world, bounds);
     return text;
@@ -130,6 +137,7 @@ std::string encodeRle(const WorldRecord& world) {
 std::string encodeRlePattern(const WorldRecord& world) {
     WorldRecord bare = world;
     bare.wrapEdges = false;
+    bare.unbounded = true;  // a pattern alone names no grid
     const Bounds bounds = findBounds(bare);
     const bool empty = bounds.right < bounds.left;
     return header(bare, bounds, empty) + (empty ? std::string("!\n") : encodeBody(bare, bounds));

@@ -15,6 +15,9 @@ struct WorldRecord {
     int height = 0;               // cells
     long long generation = 0;     // the generation the cells are
     bool wrapEdges = false;       // edge mode: false "Die", true "Wrap around"
+    bool unbounded = false;       // the unbounded plane: no grid, positions on the plane
+    long long originX = 0;        // on the plane: the plane's x of column 0 and
+    long long originY = 0;        //   its y (down) of row 0
     std::string name;             // the "#N" line; control characters become '?'
     std::string rule = "B3/S23";  // the rule in force, as formatRule writes it
 };
@@ -25,8 +28,10 @@ struct WorldRecord {
 // (height - 1) / 2 of the world: a world of even height spans rows
 // -height / 2 to height / 2 - 1) and " Gen=" with the generation when it
 // is above 0, then "#N", "#C" lines with the
-// generation, the world size and the edge mode, the header (":T<w>,<h>" after the rule when
-// the edges wrap) and the runs in lines of at most 70 characters, never
+// generation, the world size and the edge mode, the header (the grid after
+// the rule, as bounded grids are written: ":T<w>,<h>" when the edges wrap,
+// ":P<w>,<h>" when they don't; none and positions on the plane for the
+// unbounded plane) and the runs in lines of at most 70 characters, never
 // broken inside a run. Runs merge and trailing dead cells of a row are not
 // written. No live cells give "x = 0, y = 0" and an empty body.
 std::string encodeRle(const WorldRecord& world);

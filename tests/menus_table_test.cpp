@@ -33,7 +33,7 @@ const std::vector<ExpectedMenu> expectedMenus = {
       {"Erase (e)", 2, ""},
       {"Toggle cell (t)", 3, ""},
       {"Select (b)", 4, ""}}},
-    {"Edge mode", onEdgeMenu, {{"Die", 0, ""}, {"Wrap around", 1, ""}}},
+    {"Edge mode", onEdgeMenu, {{"Die", 0, ""}, {"Wrap around", 1, ""}, {"Unbounded", 2, ""}}},
     {"World size", onWorldSizeMenu,
      {{"128 x 128", 128, ""}, {"256 x 256", 256, ""}, {"512 x 512", 512, ""},
       {"1024 x 1024", 1024, ""}}},

@@ -93,7 +93,7 @@ TEST(RleWriter, WritesAGliderExactly) {
               "#C Generation: 41\n"
               "#C World size: 256 x 256\n"
               "#C Edge mode: Die\n"
-              "x = 3, y = 3, rule = B3/S23\n"
+              "x = 3, y = 3, rule = B3/S23:P256,256\n"
               "bo$2bo$3o!\n");
     world.wrapEdges = true;
     EXPECT_EQ(encodeRle(world),
@@ -118,42 +118,42 @@ struct Layout {
 // alike from -width / 2.
 const Layout layouts[] = {
     {"the cell at the centre lies above row 0", World(8, 8, {{4, 4}}), false,
-     "#CXRLE Pos=0,-1\nx = 1, y = 1, rule = B3/S23\no!\n"},
+     "#CXRLE Pos=0,-1\nx = 1, y = 1, rule = B3/S23:P8,8\no!\n"},
     {"row 0 of an even height", World(8, 8, {{4, 3}}), false,
-     "#CXRLE Pos=0,0\nx = 1, y = 1, rule = B3/S23\no!\n"},
+     "#CXRLE Pos=0,0\nx = 1, y = 1, rule = B3/S23:P8,8\no!\n"},
     {"top-left corner of an even-sized world", World(4, 4, {{0, 3}}), false,
-     "#CXRLE Pos=-2,-2\nx = 1, y = 1, rule = B3/S23\no!\n"},
+     "#CXRLE Pos=-2,-2\nx = 1, y = 1, rule = B3/S23:P4,4\no!\n"},
     {"bottom-right corner of an even-sized world", World(4, 4, {{3, 0}}), false,
-     "#CXRLE Pos=1,1\nx = 1, y = 1, rule = B3/S23\no!\n"},
+     "#CXRLE Pos=1,1\nx = 1, y = 1, rule = B3/S23:P4,4\no!\n"},
     {"top-left corner of an odd-sized world", World(5, 5, {{0, 4}}), false,
-     "#CXRLE Pos=-2,-2\nx = 1, y = 1, rule = B3/S23\no!\n"},
+     "#CXRLE Pos=-2,-2\nx = 1, y = 1, rule = B3/S23:P5,5\no!\n"},
     {"bottom-right corner of an odd-sized world", World(5, 5, {{4, 0}}), false,
-     "#CXRLE Pos=2,2\nx = 1, y = 1, rule = B3/S23\no!\n"},
+     "#CXRLE Pos=2,2\nx = 1, y = 1, rule = B3/S23:P5,5\no!\n"},
     {"no live cells", World(8, 8, {}), false,
-     "#CXRLE Pos=0,0\nx = 0, y = 0, rule = B3/S23\n!\n"},
+     "#CXRLE Pos=0,0\nx = 0, y = 0, rule = B3/S23:P8,8\n!\n"},
     {"no live cells on a torus", World(8, 6, {}), true,
      "#CXRLE Pos=0,0\nx = 0, y = 0, rule = B3/S23:T8,6\n!\n"},
     {"runs of a kind merge", World(8, 8, row(5, {1, 2, 3, 6})), false,
-     "#CXRLE Pos=-3,-2\nx = 6, y = 1, rule = B3/S23\n3o2bo!\n"},
+     "#CXRLE Pos=-3,-2\nx = 6, y = 1, rule = B3/S23:P8,8\n3o2bo!\n"},
     {"empty rows merge into one row end", World(8, 8, {{2, 6}, {2, 3}}), false,
-     "#CXRLE Pos=-2,-3\nx = 1, y = 4, rule = B3/S23\no3$o!\n"},
+     "#CXRLE Pos=-2,-3\nx = 1, y = 4, rule = B3/S23:P8,8\no3$o!\n"},
     {"trailing dead cells of a row are left out", World(8, 8, row(6, {1, 5}) + row(5, {1})),
-     false, "#CXRLE Pos=-3,-3\nx = 5, y = 2, rule = B3/S23\no3bo$o!\n"},
+     false, "#CXRLE Pos=-3,-3\nx = 5, y = 2, rule = B3/S23:P8,8\no3bo$o!\n"},
     {"dead cells before the first live one are written", World(8, 8, {{3, 6}, {1, 5}}), false,
-     "#CXRLE Pos=-3,-3\nx = 3, y = 2, rule = B3/S23\n2bo$o!\n"},
+     "#CXRLE Pos=-3,-3\nx = 3, y = 2, rule = B3/S23:P8,8\n2bo$o!\n"},
     {"corners of an odd-sized world", World(5, 3, {{0, 0}, {4, 2}}), false,
-     "#CXRLE Pos=-2,-1\nx = 5, y = 3, rule = B3/S23\n4bo2$o!\n"},
+     "#CXRLE Pos=-2,-1\nx = 5, y = 3, rule = B3/S23:P5,3\n4bo2$o!\n"},
     {"a torus names its size", World(5, 3, {{0, 0}}), true,
      "#CXRLE Pos=-2,1\nx = 1, y = 1, rule = B3/S23:T5,3\no!\n"},
     // 35 live cells with 34 gaps and the "!" fill one line exactly.
     {"a line of exactly 70 characters", World(80, 2, row(1, everyOther(68))), false,
-     "#CXRLE Pos=-40,-1\nx = 69, y = 1, rule = B3/S23\n" + repeated("ob", 34) + "o!\n"},
+     "#CXRLE Pos=-40,-1\nx = 69, y = 1, rule = B3/S23:P80,2\n" + repeated("ob", 34) + "o!\n"},
     {"the 71st character starts a new line", World(80, 2, row(1, everyOther(70))), false,
-     "#CXRLE Pos=-40,-1\nx = 71, y = 1, rule = B3/S23\n" + repeated("ob", 35) + "\no!\n"},
+     "#CXRLE Pos=-40,-1\nx = 71, y = 1, rule = B3/S23:P80,2\n" + repeated("ob", 35) + "\no!\n"},
     // 68 characters, then "12o" would pass the limit: it goes whole onto
     // the next line.
     {"a run is never split", World(80, 2, row(1, everyOtherThenSpan(66, 68, 79))), false,
-     "#CXRLE Pos=-40,-1\nx = 80, y = 1, rule = B3/S23\n" + repeated("ob", 33) + "ob" +
+     "#CXRLE Pos=-40,-1\nx = 80, y = 1, rule = B3/S23:P80,2\n" + repeated("ob", 33) + "ob" +
          "\n12o!\n"},
 };
 

@@ -162,7 +162,7 @@ TEST_F(EndToEndSave, SavingOnAFileSystemWithoutHardLinksWorks) {
     EXPECT_EQ(namesIn(fat.point), (std::set<std::string>{"tessel-0.rle", "tessel-0-2.rle"}));
     const std::string saved = readFile(fat.point + "/tessel-0.rle");
     EXPECT_EQ(saved.substr(0, saved.find('\n')), "#CXRLE Pos=0,-3");
-    EXPECT_NE(saved.find("\nx = 3, y = 3, rule = B3/S23\nb2o$2o$bo!\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nx = 3, y = 3, rule = B3/S23:P256,256\nb2o$2o$bo!\n"), std::string::npos) << saved;
     EXPECT_EQ(readFile(fat.point + "/tessel-0-2.rle"), saved);
 }
 

@@ -85,7 +85,7 @@ TEST_F(Saving, WritesTheGenerationOnScreenNotTheNewerOne) {
               "#C Generation: 0\n"
               "#C World size: 256 x 256\n"
               "#C Edge mode: Die\n"
-              "x = 3, y = 1, rule = B3/S23\n"
+              "x = 3, y = 1, rule = B3/S23:P256,256\n"
               "3o!\n");
     EXPECT_EQ(readWorld(), world);
     EXPECT_EQ(readSnapshot(), snapshot);

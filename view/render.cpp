@@ -32,7 +32,8 @@ static void pushPerspectiveTransform(ViewFrame& frame) {
     glTranslatef(state.cameraX, state.cameraY, state.cameraZ);
     glRotatef(state.tilt, 1.0f, 0.0f, 0.0f);
     glRotatef(state.rotation, 0.0f, 0.0f, 1.0f);
-    glTranslatef(-(state.worldWidth / 2), -(state.worldHeight / 2), 0.0f);
+    glTranslatef(-(state.worldWidth / 2) - state.perspectiveShiftX,
+                 -(state.worldHeight / 2) - state.perspectiveShiftY, 0.0f);
     // Picking unprojects the pointer with what this frame draws with.
     glGetDoublev(GL_MODELVIEW_MATRIX, frame.modelview);
     glGetDoublev(GL_PROJECTION_MATRIX, frame.projection);
@@ -142,7 +143,7 @@ ViewFrame drawView() {
     // them (the perspective view) it hides none; the grid goes over them.
     const bool grid = state.zoom >= 8.0f && state.showGrid && !state.perspective;
     glColor3fv(gridColor);
-    if (!grid)
+    if (!grid && !state.unbounded)  // the plane has no edges to show
         drawBorder();
     drawCells();
     if (grid) {

@@ -8,9 +8,12 @@
 #include "world/files.h"
 #include "world/lifecycle.h"
 #include "world/pacing.h"
+#include "world/plane.h"
 
 #include <GL/glut.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -72,10 +75,22 @@ void changeRule(const Rule& rule) {
 }
 
 void changeEdgeMode(bool wrapEdges) {
-    if (wrapEdges == state.wrapEdges)
+    chooseEdgeMode(wrapEdges ? EdgeMode::wrap : EdgeMode::die);
+}
+
+// Leaving the plane keeps the world as it then is, bounded; a world the
+// window covers goes back into the back buffer.
+void chooseEdgeMode(EdgeMode mode) {
+    if (mode == edgeMode())
         return;
     prepareEdit();
-    state.wrapEdges = wrapEdges;
+    if (mode == EdgeMode::unbounded) {
+        enterPlane();
+        return;
+    }
+    leavePlane();
+    state.wrapEdges = mode == EdgeMode::wrap;
+    settleWorldHome();
 }
 
 bool chooseRule(std::string_view text) {
@@ -105,9 +120,34 @@ void applyWorldSize(const UndoRecord& record, bool forward) {
     resizeWorld(size.width, size.height);
 }
 
+// Where the record's cells lie in the world as it is now: the world may
+// have moved on the plane since.
+Cell recordShift(const UndoRecord& record) {
+    const PlaneOrigin origin = worldOrigin();
+    return {int(record.originX - origin.x), int(origin.y - record.originY)};
+}
+
+// The box around a record's cells, moved by `shift`.
+CellBox recordBox(const UndoRecord& record, Cell shift) {
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    for (const std::vector<Cell>* cells : {&record.born, &record.died})
+        for (Cell cell : *cells) {
+            x0 = std::min(x0, cell.x);
+            y0 = std::min(y0, cell.y);
+            x1 = std::max(x1, cell.x);
+            y1 = std::max(y1, cell.y);
+        }
+    if (x1 < x0)
+        return {0, 0, 0, 0};
+    return {x0 + shift.x, y0 + shift.y, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// On the plane the world first grows to hold the cells, wherever they lie.
 void applyCellChanges(const UndoRecord& record, bool forward) {
+    if (state.unbounded)
+        makePlaneHold(recordBox(record, recordShift(record)));
     prepareEdit();
-    writeRecordCells(record, forward);
+    writeRecordCells(record, forward, recordShift(record));
     state.snapshotStale = true;
 }
 
@@ -117,6 +157,8 @@ void applyCellChanges(const UndoRecord& record, bool forward) {
 bool fitsWorld(const UndoRecord& record, bool forward) {
     if ((forward ? record.sizeBefore : record.sizeAfter) == worldSides())
         return true;
+    if (state.unbounded && record.kind == StepKind::cellChanges)
+        return true;  // the plane's world grows and moves; the cells keep their places
     tell("The world changed size outside the undo history; the history is dropped");
     dropUndoHistory();
     return false;

@@ -4,6 +4,7 @@
 // cells is one step of the undo history (world/change.h).
 #pragma once
 
+#include "ground/state.h"
 #include "rules/rule.h"
 
 #include <string_view>
@@ -39,6 +40,10 @@ void chooseWorldSize(int side);
 // first, as for an edit, and the next step computes under the new choice.
 void changeRule(const Rule& rule);
 void changeEdgeMode(bool wrapEdges);
+
+// The edge submenu's choice: "Die", "Wrap around", or "Unbounded", the
+// plane that the world follows (world/plane.h); the same for the next step.
+void chooseEdgeMode(EdgeMode mode);
 
 // Puts the rule that `text` names (readRule's notations) in force from the
 // next step on. A text it refuses prints one line on stderr, "tessel: " and

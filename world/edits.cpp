@@ -14,6 +14,7 @@
 #include "patterns/pattern.h"
 #include "world/change.h"
 #include "world/lifecycle.h"
+#include "world/plane.h"
 
 #include <GL/glut.h>
 
@@ -218,8 +219,9 @@ void turnSelection(PatchTurn turn) {
     const std::optional<CellPatch> patch = liftSelection(false);
     if (!patch)
         return;
-    const CellBox from = selectedBox();
     const bool quarter = turn == PatchTurn::clockwise || turn == PatchTurn::anticlockwise;
+    makePlaneHold(quarter ? turnedBox(selectedBox()) : selectedBox());
+    const CellBox from = selectedBox();
     const CellBox to = quarter ? turnedBox(from) : from;
     const PatchPlacement placement =
         placePatch(turnedPatch(*patch, turn), {to.x, to.y}, state.worldWidth, state.worldHeight);
@@ -306,9 +308,14 @@ void turnSelectionOrPaste(PatchTurn turn) {
     }
 }
 
+// On the plane the world first grows to hold the paste, wherever it lands.
 bool placePaste(Cell pointer) {
-    const PatchPlacement placement = placePatch(paste().patch, pasteCorner(paste(), pointer),
-                                                state.worldWidth, state.worldHeight);
+    Cell corner = pasteCorner(paste(), pointer);
+    const Cell moved =
+        makePlaneHold({corner.x, corner.y, paste().patch.width, paste().patch.height});
+    corner = {corner.x + moved.x, corner.y + moved.y};
+    const PatchPlacement placement =
+        placePatch(paste().patch, corner, state.worldWidth, state.worldHeight);
     if (!changeBoxes({placement.area}, [&] { setCellsAlive(placement.inside); }))
         return false;  // the paste floats on until the world is back
     tellDropped("Paste", placement.dropped);

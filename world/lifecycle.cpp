@@ -6,6 +6,7 @@
 #include "ground/clock.h"
 #include "ground/state.h"
 #include "world/pacing.h"
+#include "world/plane.h"
 #include "world/windowhints.h"
 
 #include <GL/glut.h>
@@ -158,6 +159,7 @@ void updateWorldForFrame() {
 }
 
 void stepWorld() {
+    keepPlaneRoom(1);
     stepGeneration();
     reportGlErrors("OpenGL error: ");
 }
@@ -189,4 +191,12 @@ void resizeWorld(int width, int height) {
 void centreWorld() {
     state.offsetX = float(state.windowWidth / 2 - state.worldWidth / 2);
     state.offsetY = float(state.windowHeight / 2 - state.worldHeight / 2);
+}
+
+void settleWorldHome() {
+    const WorldHome wanted = wantedHome();
+    if (wanted == worldHome() || worldAwaitsRestore())
+        return;
+    if (moveWorldHome(wanted))
+        restoreWorld();  // the generation on screen, into its new home
 }

@@ -67,6 +67,11 @@ bool canEditWorld();
 // newest generation and this only says yes.
 bool prepareEdit();
 
+// Moves the world into the home it wants now, if that isn't the one it has:
+// offscreen on the plane or where the window doesn't cover it, else the
+// back buffer. The generation on screen comes along.
+void settleWorldHome();
+
 // The world's part of the frame: the restore a reshape asked for, then the
 // steps the speed gives this frame, or else the refresh of a stale
 // snapshot. Nothing while the window waits for its size or doesn't cover

@@ -61,6 +61,10 @@ SavedWorld saveShownCells(const std::string& folder, const std::string& stem,
     world.height = state.worldHeight;
     world.generation = generation;
     world.wrapEdges = state.wrapEdges;
+    world.unbounded = state.unbounded;
+    const PlaneOrigin origin = worldOrigin();
+    world.originX = origin.x;
+    world.originY = origin.y;
     world.name = patternName();
     world.rule = formatRule(state.rule);
     saved.cells = std::count_if(cells.begin(), cells.end(),
