@@ -35,6 +35,7 @@ void toggleRunning() {
 void clearCells() {
     changeWholeWorld(WorldChange::anew, [] {
         clearWorld();
+        state.patternInWorld = false;  // saves are named "tessel" again
         state.generation = 1;
         state.worldHolds = WorldHolds::shownGeneration;
         state.snapshotStale = true;
