@@ -105,7 +105,8 @@ struct ProgramState {
     std::string patternPath;      // pattern file from the command line, or the one opened since
     std::string patternName;      // its "#N" name as last loaded; empty for none
     bool patternNamed = false;    // the command line or the Open prompt named a pattern path
-    bool patternInWorld = false;  // the world holds that file's cells: a save is named after it
+    bool patternCellsGone = false;  // after "c", or once the world held none of that file's
+                                    // cells: a save is named "tessel" as without a file
     bool worldSizeGiven = false;  // the command line gave -size: a pattern file doesn't size the world
 };
 

@@ -13,8 +13,8 @@
 // comes into force with the next step (unless -rule fixed the rule); a rule
 // other than B3/S23, or one Tessel can't run, is told in one line on stdout.
 // A file without a rule keeps the rule in force. A generation the file
-// gives becomes the generation counter's. A file that gives live cells
-// becomes the one saves are named after (state.patternInWorld).
+// gives becomes the generation counter's. Saves are named after the file
+// again (state.patternCellsGone).
 void loadPattern(const std::string& path, int ox, int oy);
 
 // The world that start-up chooses for a pattern whose live cells lie in

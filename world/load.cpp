@@ -59,7 +59,7 @@ void loadPattern(const std::string& path, int ox, int oy) {
         resetRate();
     }
     state.patternName = result.name;  // a save names the world after it
-    state.patternInWorld = result.cellsSet > 0;
+    state.patternCellsGone = false;
     if (!centres.empty())
         drawGathered(centres);
 }

@@ -105,11 +105,11 @@ void finishPendingOpen() {
 }
 
 void notePatternGone() {
-    if (!state.patternInWorld)
+    if (state.patternCellsGone || !state.patternNamed)
         return;
     const std::vector<unsigned char> cells = readShownCells();
     // Empty while a world size waits: nothing can be told then.
     if (!cells.empty() && std::none_of(cells.begin(), cells.end(),
                                        [](unsigned char cell) { return cell != 0; }))
-        state.patternInWorld = false;
+        state.patternCellsGone = true;
 }

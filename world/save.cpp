@@ -18,7 +18,7 @@ namespace {
 // "patterns/glider.rle" gives "glider"; a name without one, "tessel", as
 // does a world that no longer holds the file's cells.
 std::string patternStem() {
-    if (!state.patternInWorld)
+    if (state.patternCellsGone)
         return "tessel";
     const std::string& path = state.patternPath;
     std::string name = path.substr(path.find_last_of('/') + 1);
@@ -30,7 +30,7 @@ std::string patternStem() {
 
 // The loaded file's own name, else its file name.
 std::string patternName() {
-    if (!state.patternInWorld)
+    if (state.patternCellsGone)
         return "Tessel world";
     if (!state.patternName.empty())
         return state.patternName;
