@@ -89,7 +89,8 @@ std::vector<std::string> promptLines(int columns, int* cursorColumn) {
                         std::to_string(state.generation - 1) + " (any key stops)");
         return lines;
     }
-    if (!state.prompt.open)
+    // A picture saved from the prompt is the window without it.
+    if (!state.prompt.open || state.prompt.pictureDue)
         return lines;
     addChoiceLines(lines, width);
     for (const std::string& line : wrapWords(state.prompt.message, width))
