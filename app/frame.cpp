@@ -2,6 +2,7 @@
 #include "app/shell.h"
 #include "ground/state.h"
 #include "input/menus.h"
+#include "input/prompt.h"
 #include "view/view.h"
 #include "world/lifecycle.h"
 
@@ -19,7 +20,11 @@ void onDisplay() {
         drawHelp();
     if (worldHeld())
         drawHeldNotice(heldWorldLine().c_str());
+    // A picture saved from the prompt shows the window without it.
+    if (!state.prompt.pictureDue)
+        drawPrompt();
     glFinish();
+    takeDuePicture();
     markRuleInForce();
 }
 

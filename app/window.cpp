@@ -20,16 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-// The world must fit a texture and a viewport of this implementation.
-static int largestSupportedSide() {
-    GLint textureSize = 0;
-    GLint viewportDims[2] = {0, 0};
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportDims);
-    return std::min({int(textureSize), int(viewportDims[0]), int(viewportDims[1]),
-                     largestWorldSide});
-}
-
 static void requireWorldPlanes() {
     if (glutGet(GLUT_WINDOW_ALPHA_SIZE) > 0 && glutGet(GLUT_WINDOW_STENCIL_SIZE) >= 4)
         return;
@@ -57,6 +47,7 @@ void shrinkToGlLimits(int maxSide) {
 static void registerCallbacks() {
     glutDisplayFunc(onDisplay);
     glutKeyboardFunc(onKey);
+    glutSpecialFunc(onSpecialKey);
     glutReshapeFunc(onReshape);
     glutMouseFunc(onMouse);
     glutMotionFunc(onMotion);

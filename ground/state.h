@@ -7,6 +7,7 @@
 
 #include "ground/cell.h"
 #include "ground/editstate.h"
+#include "ground/promptstate.h"
 #include "ground/speeds.h"
 #include "ground/worldholds.h"
 #include "rules/rule.h"
@@ -104,10 +105,14 @@ struct ProgramState {
     int pointerX = 0;             // window pixels, y down: the pointer as last seen,
     int pointerY = 0;             // buttons held or not, for the floating paste
     EditState edit;               // selection, floating paste and Tessel's own copy
+    PromptState prompt;           // the line at the bottom of the window and its histories
+    GoalRun goal;                 // a run towards a generation
     ViewFrame viewFrame;          // what the last frame drew with, for picking
-    std::string patternPath;      // pattern file from the command line
+    std::string patternPath;      // pattern file from the command line, or the one opened since
     std::string patternName;      // its "#N" name as last loaded; empty for none
-    bool patternNamed = false;    // the command line named a pattern path, even an empty one
+    bool patternNamed = false;    // the command line or the Open prompt named a pattern path
+    bool patternCellsGone = false;  // after "c", or once the world held none of that file's
+                                    // cells: a save is named "tessel" as without a file
     bool worldSizeGiven = false;  // the command line gave -size: a pattern file doesn't size the world
 };
 

@@ -5,6 +5,7 @@
 #include "engine/world.h"
 #include "ground/state.h"
 #include "input/edit.h"
+#include "input/prompt.h"
 #include "view/view.h"
 #include "world/commands.h"
 #include "world/files.h"
@@ -170,9 +171,20 @@ static void runViewCommand(unsigned char key) {
 constexpr unsigned char escapeKey = 27;
 
 void onKey(unsigned char key, int, int) {
+    // The prompt, or a run towards a generation, takes every key first:
+    // Escape then closes the prompt and doesn't quit.
+    if (promptTakesKey(key)) {
+        glutPostRedisplay();
+        return;
+    }
     if (key == escapeKey)
         std::exit(0);  // Quit: at once, without another frame
-    if (!runEditCommand(key) && !runWorldCommand(key))
+    if (!openPromptForKey(key) && !runEditCommand(key) && !runWorldCommand(key))
         runViewCommand(key);
     glutPostRedisplay();
+}
+
+void onSpecialKey(int key, int, int) {
+    if (promptTakesSpecialKey(key))
+        glutPostRedisplay();
 }

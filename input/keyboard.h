@@ -7,3 +7,7 @@
 // count). The pointer position (x, y) is ignored. Letters are
 // case-sensitive; every key but Esc ends with glutPostRedisplay.
 void onKey(unsigned char key, int x, int y);
+
+// GLUT special-key callback: the prompt's keys (promptTakesSpecialKey);
+// other special keys do nothing.
+void onSpecialKey(int key, int x, int y);

@@ -3,6 +3,7 @@
 #include "ground/state.h"
 #include "input/edit.h"
 #include "input/keyboard.h"
+#include "input/prompt.h"
 #include "world/commands.h"
 
 #include <GL/freeglut.h>
@@ -20,11 +21,13 @@ static int menuValue(EdgeMode mode) {
     return int(mode);
 }
 
-// One entry per named rule, its position in namedRules as the value.
+// One entry per named rule, its position in namedRules as the value, and
+// last the entry that opens the Rule prompt for any other rule.
 static std::vector<MenuItem> ruleMenuItems() {
     std::vector<MenuItem> items;
     for (int i = 0; i < namedRuleCount; ++i)
         items.push_back({namedRules[i].name, i});
+    items.push_back({otherRuleLabel, namedRuleCount});
     return items;
 }
 
@@ -72,6 +75,9 @@ const Menu menuTable[menuCount] = {
       {"Reload (l)", 'l'},
       {"Rule", ruleMenu, true},
       {"Edit", editMenu, true},
+      {"Open... (ctrl+o)", openKey},
+      {"Save as... (ctrl+s)", saveAsKey},
+      {"Go to generation... (ctrl+g)", goToKey},
       {"Save (s)", 's'},
       {"Quit (esc)", 27}}},
 };
@@ -109,19 +115,34 @@ void buildMenus() {
     markRuleInForce();
 }
 
-// The entry of the rule in force reads "* Name"; the others keep their labels.
+// The rule in force as the last entry shows it, cut to keep the menu narrow.
+static std::string otherRuleEntry() {
+    constexpr std::size_t longest = 24;
+    std::string rule = formatRule(state.rule);
+    if (rule.size() > longest)
+        rule = rule.substr(0, longest - 3) + "...";
+    return "* Other: " + rule + " (ctrl+k)";
+}
+
+// The entry of the rule in force reads "* Name"; the others keep their
+// labels. A rule no entry names marks the last one, "* Other: B2-a/S2 (ctrl+k)".
 void markRuleInForce() {
     if (glutMenus[ruleMenu] == 0 || menusOpen || (ruleMarked && markedRule == state.rule))
         return;
     const int current = glutGetMenu();
     glutSetMenu(glutMenus[ruleMenu]);
+    ruleLabels.resize(size_t(namedRuleCount) + 1);
+    bool named = false;
     for (int i = 0; i < namedRuleCount; ++i) {
         const bool inForce = readRule(namedRules[i].notation).rule == state.rule;
+        named = named || inForce;
         const std::string label = std::string(inForce ? "* " : "") + namedRules[i].name;
         glutChangeToMenuEntry(i + 1, label.c_str(), i);
-        ruleLabels.resize(size_t(namedRuleCount));
         ruleLabels[size_t(i)] = label;
     }
+    const std::string other = named ? otherRuleLabel : otherRuleEntry();
+    glutChangeToMenuEntry(namedRuleCount + 1, other.c_str(), namedRuleCount);
+    ruleLabels[size_t(namedRuleCount)] = other;
     glutSetMenu(current);
     markedRule = state.rule;
     ruleMarked = true;
@@ -166,8 +187,13 @@ std::string ruleMenuLabel(int index) {
     return index >= 0 && size_t(index) < ruleLabels.size() ? ruleLabels[size_t(index)] : "";
 }
 
-// One line names the rule chosen, as for a pattern file's rule.
+// One line names the rule chosen, as for a pattern file's rule; the last
+// entry opens the Rule prompt.
 void onRuleMenu(int value) {
+    if (value == namedRuleCount) {
+        openPrompt(PromptKind::rule);
+        return;
+    }
     if (value < 0 || value >= namedRuleCount || !chooseRule(namedRules[value].notation))
         return;
     std::printf("Tessel runs the rule %s, %s\n", namedRules[value].name,

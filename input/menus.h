@@ -35,6 +35,9 @@ enum MenuIndex {
 
 extern const Menu menuTable[menuCount];
 
+// The Rule submenu's last entry while a named rule is in force.
+constexpr const char* otherRuleLabel = "Other... (ctrl+k)";
+
 // Creates the menus of menuTable and attaches the main menu to the right
 // button. Needs the window to exist.
 void buildMenus();
@@ -44,7 +47,8 @@ void buildMenus();
 // every way a rule comes into force shows.
 void markRuleInForce();
 
-// The label the Rule submenu shows at `index` (a position in namedRules).
+// The label the Rule submenu shows at `index` (a position in namedRules,
+// or namedRuleCount for the last entry).
 std::string ruleMenuLabel(int index);
 
 // Main menu: the value is a key code for onKey.
@@ -63,5 +67,5 @@ void onViewMenu(int value);
 // GL_NEAREST square cells, GL_LINEAR blobby cells.
 void onCellDisplayMenu(int value);
 // A position in namedRules: that rule from the next step on, named in one
-// line on stdout.
+// line on stdout; namedRuleCount opens the Rule prompt.
 void onRuleMenu(int value);

@@ -163,3 +163,46 @@ std::optional<PatternBox> measurePatternFile(const char* path) {
         return std::nullopt;  // the loading that follows says so
     }
 }
+
+namespace {
+
+void ignoreCell(void*, int, int) {}
+
+// The line printResult gives a file of no live cells.
+std::string refusalOf(const std::string& file, const PatternResult& result) {
+    if (result.refused)
+        return file + " is " + result.problem;
+    if (!result.problem.empty())
+        return file + " is broken, " + result.problem;
+    return file + " holds no live cell";
+}
+
+}  // namespace
+
+PatternCheck checkPatternFile(const char* path) {
+    std::string bytes, failure;
+    const Opening opening = readWholeFile(path, bytes, failure);
+    const std::string file = "Pattern file '" + harmlessText(path) + "'";
+    PatternCheck check;
+    if (opening == Opening::unreadable)
+        check.refusal = "Couldn't open pattern file '" + harmlessText(path) + "'";
+    else if (opening == Opening::notRegular)
+        check.refusal = file + " is not a regular file";
+    else if (opening == Opening::tooLarge)
+        check.refusal = file + " is larger than 4 GiB, the most Tessel reads";
+    if (opening != Opening::read && opening != Opening::outOfMemory)
+        return check;
+    try {
+        if (opening == Opening::read)
+            check.box = measurePatternBytes(bytes);
+        if (opening == Opening::read && !check.box)
+            check.refusal =
+                refusalOf(file, readPatternBytes(bytes, 0, 0, 1, 1, ignoreCell, nullptr));
+        else if (opening == Opening::outOfMemory)
+            check.refusal = file + " needs more memory than is free to read it";
+    } catch (const std::bad_alloc&) {
+        check.box.reset();
+        check.refusal = file + " needs more memory than is free to read it";
+    }
+    return check;
+}

@@ -176,3 +176,32 @@ NewFile writeNewFile(const std::string& folder, const std::string& stem,
         file.problem = "Couldn't remove temporary file '" + temporary + "': " + reason();
     return file;
 }
+
+NewFile writeFileAt(const std::string& path, std::string_view text, Replacing replacing) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    NewFile file;
+    file.path = path;
+    std::string temporary;
+    // A path ending in '/' names a folder, "/" included.
+    const int fd = name.empty() ? -1 : createTemporary(slash == 0 ? "/" : folder, name, temporary);
+    if (fd < 0) {
+        file.problem = name.empty() ? std::strerror(EISDIR) : reason();
+        return file;
+    }
+    Naming naming = Naming::link;
+    if (!fillTemporary(fd, text))
+        file.problem = reason();
+    else if (replacing == Replacing::allowed && std::rename(temporary.c_str(), path.c_str()) == 0)
+        naming = Naming::rename;
+    else if (replacing == Replacing::allowed)
+        file.problem = reason();
+    else if (!giveName(naming, temporary, path, text))
+        file.problem = reason();
+    file.written = file.problem.empty();
+    const bool renamed = file.written && naming == Naming::rename;
+    if (!renamed && unlink(temporary.c_str()) != 0 && file.written)
+        file.problem = "Couldn't remove temporary file '" + temporary + "': " + reason();
+    return file;
+}

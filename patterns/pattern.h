@@ -107,6 +107,17 @@ std::optional<PatternBox> measurePatternBytes(std::string_view bytes);
 // Prints nothing: the loading that follows tells the user.
 std::optional<PatternBox> measurePatternFile(const char* path);
 
+// What opening the file at `path` would give, found by reading it once
+// without a world: the box of its live cells, or, for a file that gives
+// none, the one line readPatternFile would print about it ("Couldn't open
+// pattern file 'PATH'", "... is not a regular file", "... holds no live
+// cell", a refused format's or a broken file's line). Prints nothing.
+struct PatternCheck {
+    std::optional<PatternBox> box;
+    std::string refusal;  // empty when the file gives live cells
+};
+PatternCheck checkPatternFile(const char* path);
+
 // A world size in cells, wide enough for any box a file can give.
 struct WorldSize {
     long long width, height;

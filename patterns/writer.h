@@ -62,3 +62,18 @@ struct NewFile {
 // removes every file it made and leaves the folder as it was.
 NewFile writeNewFile(const std::string& folder, const std::string& stem,
                      const std::string& extension, std::string_view text);
+
+// Whether writeFileAt may take the name of a file that exists.
+enum class Replacing {
+    never,    // the name taken gives EEXIST's reason: "File exists"
+    allowed,  // the complete new file takes the old one's place at once
+};
+
+// Writes `text` as the file `path`, through a temporary file beside it as
+// writeNewFile does; with Replacing::allowed the finished file is renamed
+// over an existing one, so that the old one stays whole until then.
+NewFile writeFileAt(const std::string& path, std::string_view text, Replacing replacing);
+
+// `rgb`, three bytes a pixel, rows top-down, as a PNG image of 8-bit RGB:
+// what a picture of the window saves. Empty when libpng fails.
+std::string encodePng(const unsigned char* rgb, int width, int height);

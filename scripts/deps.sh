@@ -1,7 +1,7 @@
 # Installs the Debian packages a task needs, only those that are missing.
 # Sourced by the other scripts: `installPackages build`, `test`, `fuzz` or `package`.
 
-buildPackages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev zlib1g-dev)
+buildPackages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev zlib1g-dev libpng-dev)
 testPackages=(libgtest-dev libxtst-dev xvfb xauth)
 # Building the .deb (dpkg-shlibdeps finds its dependencies, with file's help).
 packagePackages=(dpkg-dev file)

@@ -23,11 +23,11 @@ constexpr unsigned leftButton = 1;
 constexpr unsigned rightButton = 3;
 
 // Rows of the menus, top to bottom, as the menu table lists them.
-constexpr int mainMenuRows = 17;
+constexpr int mainMenuRows = 20;
 constexpr int edgeModeRow = 4;
 constexpr int ruleRow = 13;
-constexpr int quitRow = 16;
-constexpr int ruleMenuRows = 13;
+constexpr int quitRow = 19;
+constexpr int ruleMenuRows = 14;
 constexpr int seedsRow = 3;
 constexpr int edgeMenuRows = 3;
 constexpr int wrapAroundRow = 1;

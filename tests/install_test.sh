@@ -70,8 +70,8 @@ expectSame "the package's name, version and section" \
     "$(dpkg-deb -f "$deb" Package Version Section Architecture | cut -d' ' -f2 | xargs)"
 dependencies=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g' | sort -u)
 expectSame "the package's dependencies" \
-    "$(printf '%s\n' libc6 libgcc-s1 libgl1 libglu1 libglu1-mesa libglut3.12 libstdc++6 libx11-6 \
-        zlib1g)" \
+    "$(printf '%s\n' libc6 libgcc-s1 libgl1 libglu1 libglu1-mesa libglut3.12 libpng16-16 \
+        libstdc++6 libx11-6 zlib1g)" \
     "$dependencies"
 
 # The manual page: compressed, free of warnings however it is formatted, with

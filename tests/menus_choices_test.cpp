@@ -129,7 +129,7 @@ TEST_F(MenuChoice, RuleWithoutAFrameTakesEffectAtTheNextStep) {
             << namedRules[value].name;
     }
     // A value the menu doesn't offer leaves the rule alone.
-    onRuleMenu(namedRuleCount);
+    onRuleMenu(namedRuleCount + 1);
     onRuleMenu(-1);
     EXPECT_EQ(state.rule, conwayRule);
 }

@@ -43,7 +43,7 @@ const std::vector<ExpectedMenu> expectedMenus = {
      {{"Life", 0, ""}, {"HighLife", 1, ""}, {"Day & Night", 2, ""}, {"Seeds", 3, ""},
       {"Life without Death", 4, ""}, {"Morley", 5, ""}, {"2x2", 6, ""}, {"Maze", 7, ""},
       {"Coral", 8, ""}, {"Diamoeba", 9, ""}, {"Tlife", 10, ""}, {"Snowflakes", 11, ""},
-      {"Just Friends", 12, ""}}},
+      {"Just Friends", 12, ""}, {"Other... (ctrl+k)", 13, ""}}},
     // The values are the keys' codes: Ctrl+A is 1, Delete 127.
     {"Edit", onEditMenu,
      {{"Select all (ctrl+a)", 1, ""},
@@ -73,6 +73,9 @@ const std::vector<ExpectedMenu> expectedMenus = {
       {"Reload (l)", 108, ""},
       {"Rule", 0, "Rule"},
       {"Edit", 0, "Edit"},
+      {"Open... (ctrl+o)", 15, ""},
+      {"Save as... (ctrl+s)", 19, ""},
+      {"Go to generation... (ctrl+g)", 7, ""},
       {"Save (s)", 115, ""},
       {"Quit (esc)", 27, ""}}},
 };

@@ -56,9 +56,7 @@ void drawHelp() {
     drawBoxedLines(lines);
 }
 
-// Broken at spaces into lines of at most `columns` characters; a word
-// longer than that keeps a line of its own.
-static std::vector<std::string> wrapWords(const std::string& text, std::size_t columns) {
+std::vector<std::string> wrapWords(const std::string& text, std::size_t columns) {
     std::vector<std::string> lines;
     std::string line;
     std::size_t start = 0;

@@ -48,9 +48,18 @@ const std::vector<KeyHelp> keyTable = {
      KeyShown::readmeOnly},
     {"Ctrl+U", KeyChoice::alternatives, "Flip the selection or the paste top-bottom",
      KeyShown::readmeOnly},
+    {"Ctrl+O", KeyChoice::alternatives, "Open: a pattern file, typed at the prompt",
+     KeyShown::readmeOnly},
+    {"Ctrl+S", KeyChoice::alternatives, "Save as: .rle saves the pattern, .png the picture",
+     KeyShown::readmeOnly},
+    {"Ctrl+G", KeyChoice::alternatives, "Go to generation: run there and stop",
+     KeyShown::readmeOnly},
+    {"Ctrl+K", KeyChoice::alternatives, "Rule: any rule Tessel runs, in any notation",
+     KeyShown::readmeOnly},
 };
 
-const char* const editingKeysHelp = "Edit keys: Ctrl+A C X V R L F U, Del (Edit menu)";
+// The prompts' keys share the line: the help fills the default window.
+const char* const editingKeysHelp = "Edit: Ctrl+A C X V R L F U, Del; prompt: Ctrl+O S G K";
 
 const std::vector<GestureHelp> gestureTable = {
     {"Left drag", "Pan; paint (Draw, Erase); a box (Select)"},

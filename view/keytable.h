@@ -40,8 +40,8 @@ extern const std::vector<KeyHelp> keyTable;
 constexpr int helpLineLength = 54;
 extern const std::vector<GestureHelp> gestureTable;
 
-// The help overlay's line for the rows it leaves to the README and the
-// Edit menu.
+// The help overlay's line for the rows it leaves to the README, the Edit
+// menu and the main menu: the editing keys and the prompts' keys.
 extern const char* const editingKeysHelp;
 
 // The help overlay's lines, top to bottom: a title, one line per key row

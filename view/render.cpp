@@ -214,12 +214,14 @@ void drawInfo() {
     char status[statusSize];
     formatStatus(shownPopulation(), status, sizeof status);
     const int longest = int(std::max(std::strlen(text), std::strlen(status)));
+    // The prompt, when it shows, takes the bottom of the window.
+    const int bottom = promptBoxHeight();
     glColor3fv(textBoxColor);
-    glRecti(0, 0, infoLeft + longest * glyphWidth + infoPadding,
-            infoBaseline + overlayLineHeight + glyphAscent + infoPadding);
+    glRecti(0, bottom, infoLeft + longest * glyphWidth + infoPadding,
+            bottom + infoBaseline + overlayLineHeight + glyphAscent + infoPadding);
     glColor3fv(textColor);
-    drawText(infoLeft, infoBaseline, text);
-    drawText(infoLeft, infoBaseline + overlayLineHeight, status);
+    drawText(infoLeft, bottom + infoBaseline, text);
+    drawText(infoLeft, bottom + infoBaseline + overlayLineHeight, status);
 }
 
 // A rule that would run past the window, such as a MAP rule's 89

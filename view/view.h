@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Renders the snapshot into the front buffer in the current view mode, and
 // gives what it drew with; the frame cycle keeps that in state.viewFrame
@@ -43,6 +45,29 @@ void drawHelp();
 // what to do (heldWorldLine). Drawn over the help, which shows again
 // once the world is back.
 void drawHeldNotice(const char* line);
+
+// The prompt (state.prompt) on a dark box across the bottom of the window:
+// the choices a second Tab listed, the line saying why an entry was
+// refused or what is asked, and the prompt's line with its cursor; or,
+// during a run towards a generation, its progress. Nothing otherwise.
+void drawPrompt();
+
+// The lines drawPrompt shows, top to bottom, in a window `columns`
+// characters wide: at most mostChoiceLines lines of choices (the last
+// saying how many more there are), the message broken at spaces, and the
+// prompt's label and line, scrolled so that the cursor shows; or the
+// progress line "Going to generation 1000: 523 (any key stops)". Gives
+// the cursor's column in the last line in *cursorColumn. GL-free.
+constexpr int mostChoiceLines = 8;
+std::vector<std::string> promptLines(int columns, int* cursorColumn);
+
+// The pixels the prompt's box takes from the bottom of the window; 0 when
+// it shows nothing. The overlay (drawInfo) stands on top of it.
+int promptBoxHeight();
+
+// `text` broken at spaces into lines of at most `columns` characters; a
+// word longer than that keeps a line of its own.
+std::vector<std::string> wrapWords(const std::string& text, std::size_t columns);
 
 // Baseline to baseline of the overlay's lines, in pixels: the font's height.
 constexpr int overlayLineHeight = 15;

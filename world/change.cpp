@@ -2,6 +2,7 @@
 
 #include "engine/undo.h"
 #include "ground/state.h"
+#include "world/files.h"
 #include "world/lifecycle.h"
 
 #include <GL/glut.h>
@@ -46,11 +47,14 @@ void showEdit() {
 
 }  // namespace
 
-void tellWhyWorldTakesNoCommand() {
+std::string whyWorldTakesNoCommand() {
     if (worldHeld())
-        tell(heldWorldLine());
-    else
-        tell("Not now: the window is still taking the new world size");
+        return heldWorldLine();
+    return "Not now: the window is still taking the new world size";
+}
+
+void tellWhyWorldTakesNoCommand() {
+    tell(whyWorldTakesNoCommand());
 }
 
 bool worldTakesCommand() {
@@ -69,8 +73,10 @@ bool changeBoxes(std::initializer_list<CellBox> boxes, const std::function<void(
                 coverCells(box);
         },
         change);
-    if (taken)
+    if (taken) {
         showEdit();
+        notePatternGone();
+    }
     return taken;
 }
 
@@ -89,7 +95,10 @@ bool changeWholeWorld(WorldChange kind, const std::function<void()>& change) {
             return editTaken();
         return true;
     };
-    return recordChange(takes, coverWholeWorld, change);
+    const bool taken = recordChange(takes, coverWholeWorld, change);
+    if (taken)
+        notePatternGone();
+    return taken;
 }
 
 // A run keeps the world at both ends, never in between, so its steps read
@@ -101,7 +110,7 @@ void beginLongChange(LongChange kind) {
         strokeOpen = true;
     }
     beginUndoStep();
-    if (kind == LongChange::run)
+    if (kind != LongChange::stroke)
         coverWholeWorld();
 }
 
@@ -112,6 +121,7 @@ void endLongChange(LongChange kind) {
         strokeOpen = false;
     }
     endUndoStep();
+    notePatternGone();
 }
 
 bool strokeHeld() {

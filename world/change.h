@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 // Whether the world takes a command now: not while it is held because the
 // window doesn't cover it, nor while the window takes a new world size and
@@ -19,6 +20,9 @@ bool worldTakesCommand();
 
 // One line on stdout on why the world takes no command now.
 void tellWhyWorldTakesNoCommand();
+
+// That line itself, without printing it.
+std::string whyWorldTakesNoCommand();
 
 // Whether a refused change says why: a command does; the events of a
 // gesture, many a second, don't.
@@ -51,10 +55,13 @@ bool changeWholeWorld(WorldChange kind, const std::function<void()>& change);
 // A change that goes on over many events, one step from its begin to its
 // end: a drawing gesture held down, or a run (which keeps the whole world).
 // A stroke's begin while one is held, and its end without one, do nothing;
-// a run's begin and end come in pairs (world/pacing.cpp).
+// a run's begin and end come in pairs (world/pacing.cpp), and so do an
+// open's that gives the world a new size, from the size change until the
+// file's cells are in the new world (world/open.cpp).
 enum class LongChange {
     stroke,
     run,
+    open,
 };
 void beginLongChange(LongChange kind);
 void endLongChange(LongChange kind);

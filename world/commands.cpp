@@ -38,6 +38,7 @@ void toggleRunning() {
 void clearCells() {
     changeWholeWorld(WorldChange::anew, [] {
         clearWorld();
+        state.patternCellsGone = true;  // saves are named "tessel" again
         state.generation = 1;
         state.worldHolds = WorldHolds::shownGeneration;
         state.snapshotStale = true;

@@ -2,6 +2,7 @@
 // saving the cells the picture shows.
 #pragma once
 
+#include "patterns/pattern.h"
 #include "patterns/writer.h"
 
 #include <string>
@@ -12,16 +13,45 @@
 // comes into force with the next step (unless -rule fixed the rule); a rule
 // other than B3/S23, or one Tessel can't run, is told in one line on stdout.
 // A file without a rule keeps the rule in force. A generation the file
-// gives becomes the generation counter's.
+// gives becomes the generation counter's. Saves are named after the file
+// again (state.patternCellsGone).
 void loadPattern(const std::string& path, int ox, int oy);
 
-// Opens the pattern file as the command line would: the world sized to
-// hold it as at start-up (unless -size was given), the rule it declares,
-// and "l" reloads it from then on. A file that can't be read, or holds no
-// live cell, says so in one line and changes nothing. A new world size is
-// one step of the undo history and the cells another, loaded once the
-// window has taken the size.
-void openPattern(const std::string& path);
+// The world that start-up chooses for a pattern whose live cells lie in
+// `box` (worldSizeHolding), no larger than the screen shows at zoom 1 nor
+// than `maxSide`, never smaller than 256 x 256; the zoom 2 while the
+// window of twice its size fits the screen, else 1.
+struct PatternWorld {
+    int width;
+    int height;
+    float zoom;
+};
+PatternWorld worldForPattern(const PatternBox& box, int screenWidth, int screenHeight,
+                             int maxSide);
+
+// The largest world side this GL implementation's textures and viewports
+// take, at most largestWorldSide.
+int largestSupportedSide();
+
+// Ctrl+O: opens the pattern file at `path` as one named at start-up would
+// open: the world of worldForPattern (unless -size fixed it), emptied,
+// and the file's cells and rule in it; "l" reloads it from then on. One
+// step of the undo history. A running simulation stops first. A file that
+// gives no live cell, and a world that takes no command now, change
+// nothing: the line that says why is printed on stdout and given back;
+// empty when the file opened. A new world size takes the file's cells
+// once the window has taken the size (finishPendingOpen).
+std::string openPattern(const std::string& path);
+
+// The frame's part of an open that changed the world's size: once the
+// world is back in the window at its new size, puts the file's cells in
+// and closes the open's step. Nothing otherwise.
+void finishPendingOpen();
+
+// Once the picture holds no live cell, the world holds none of the loaded
+// file's cells: saves are named "tessel" from then on. Reads the picture
+// back, and only while the world still holds the file's cells.
+void notePatternGone();
 
 // What saveWorld did: the file, and how many live cells went into it.
 struct SavedWorld {
@@ -36,3 +66,18 @@ struct SavedWorld {
 // the reason on stderr. Reads the cells back from GL once and changes no
 // program or GL state the simulation uses.
 SavedWorld saveWorld(const std::string& folder);
+
+// The name saveWorld("") would give the file now: "glider-41.rle", or the
+// first copy name that isn't taken.
+std::string saveName();
+
+// Saves the picture's cells as saveWorld does, as the file `path`; an
+// existing file is replaced only with Replacing::allowed. Prints as
+// saveWorld does.
+SavedWorld saveWorldAs(const std::string& path, Replacing replacing);
+
+// Saves the window's picture as it is on screen, the front buffer read
+// back after a frame, as a PNG file at `path`. Prints "Saved the window's
+// picture, 512 x 512 pixels, to PATH" on stdout, or one line with the
+// reason on stderr. Puts back the GL state it changes.
+NewFile savePicture(const std::string& path, Replacing replacing);

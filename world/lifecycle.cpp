@@ -5,6 +5,7 @@
 #include "engine/world.h"
 #include "ground/clock.h"
 #include "ground/state.h"
+#include "world/files.h"
 #include "world/pacing.h"
 #include "world/plane.h"
 #include "world/windowhints.h"
@@ -147,6 +148,7 @@ bool prepareEdit() {
 void updateWorldForFrame() {
     if (!prepareWorldForFrame())
         return;
+    finishPendingOpen();
     // k generations per frame are drawn once, after the last of them; a
     // frame between two timed steps draws like a stopped one.
     if (const int steps = takeFrameSteps(); steps > 0) {

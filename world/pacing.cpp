@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 // GLUT can't cancel a timer, so each one carries the token of the run that
 // set it; starting, stopping and changing speed take a new token and leave
@@ -28,7 +30,7 @@ static void setStepTimer(double now) {
 static void startPacing() {
     ++stepTimerToken;
     state.stepDue = false;
-    if (currentSpeed().pace == Pace::perFrame) {
+    if (state.goal.active || currentSpeed().pace == Pace::perFrame) {
         glutIdleFunc(onIdle);
         return;
     }
@@ -51,6 +53,7 @@ void startRunning() {
 void stopRunning() {
     const bool wasRunning = state.running;
     state.running = false;
+    state.goal.active = false;
     if (wasRunning)
         endLongChange(LongChange::run);
     state.stepDue = false;
@@ -68,9 +71,64 @@ void changeSpeed(int rungs) {
         startPacing();
 }
 
+// A run towards a generation takes as many steps a frame as keep frames
+// between these bounds, doubling or halving them from frame to frame.
+constexpr std::int64_t shortFrame = 25;  // milliseconds
+constexpr std::int64_t longFrame = 50;
+constexpr int mostGoalSteps = 1 << 16;
+static int goalSteps = 1;
+static std::int64_t lastGoalFrame = 0;
+
+static std::int64_t shownGeneration() {
+    return state.generation - 1;
+}
+
+static void tell(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+static int takeGoalSteps() {
+    const std::int64_t remaining = state.goal.generation - shownGeneration();
+    if (remaining <= 0) {
+        tell("Reached generation " + std::to_string(state.goal.generation));
+        stopRunning();
+        return 0;
+    }
+    const std::int64_t now = elapsedMilliseconds();
+    if (now - lastGoalFrame < shortFrame)
+        goalSteps = std::min(goalSteps * 2, mostGoalSteps);
+    else if (now - lastGoalFrame > longFrame)
+        goalSteps = std::max(goalSteps / 2, 1);
+    lastGoalFrame = now;
+    return int(std::min<std::int64_t>(goalSteps, remaining));
+}
+
+void startGoalRun(std::int64_t generation) {
+    if (state.running)
+        stopRunning();
+    state.goal.active = true;
+    state.goal.generation = generation;
+    state.goal.start = shownGeneration();
+    goalSteps = 1;
+    lastGoalFrame = elapsedMilliseconds();
+    startRunning();
+    glutPostRedisplay();
+}
+
+void stopGoalRun() {
+    if (!state.goal.active)
+        return;
+    tell("Stopped at generation " + std::to_string(shownGeneration()) + " on the way to " +
+         std::to_string(state.goal.generation));
+    stopRunning();
+}
+
 int takeFrameSteps() {
     if (!state.running)
         return 0;
+    if (state.goal.active)
+        return takeGoalSteps();
     const Speed& speed = currentSpeed();
     if (speed.pace == Pace::perFrame)
         return speed.count;

@@ -3,6 +3,8 @@
 // second.
 #pragma once
 
+#include <cstdint>
+
 // Sets `running` and starts the pacing of the current speed: the idle
 // callback, or the step timer whose first step comes one interval later.
 // A run is one step of the undo history, which its stop closes.
@@ -28,3 +30,14 @@ void onStepTimer(int token);
 
 // GLUT idle callback of the speeds per frame: asks for the next frame.
 void onIdle();
+
+// Ctrl+G: a run from the generation on screen to exactly `generation`, as
+// fast as the frames allow (as many steps a frame as keep a frame short),
+// one step of the undo history as any run. A running simulation stops
+// first, closing its own step. The run stops by itself at that generation
+// with "Reached generation N" on stdout.
+void startGoalRun(std::int64_t generation);
+
+// Ends the run towards a generation early (any key): "Stopped at
+// generation G on the way to N" on stdout.
+void stopGoalRun();

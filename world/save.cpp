@@ -11,10 +11,15 @@
 #include <cstdio>
 #include <new>
 
+#include <sys/stat.h>
+
 namespace {
 
-// "patterns/glider.rle" gives "glider"; a name without one, "tessel".
+// "patterns/glider.rle" gives "glider"; a name without one, "tessel", as
+// does a world that no longer holds the file's cells.
 std::string patternStem() {
+    if (state.patternCellsGone)
+        return "tessel";
     const std::string& path = state.patternPath;
     std::string name = path.substr(path.find_last_of('/') + 1);
     const std::size_t dot = name.find_last_of('.');
@@ -25,6 +30,8 @@ std::string patternStem() {
 
 // The loaded file's own name, else its file name.
 std::string patternName() {
+    if (state.patternCellsGone)
+        return "Tessel world";
     if (!state.patternName.empty())
         return state.patternName;
     return state.patternPath.empty() ? "Tessel world" : patternStem();
@@ -46,12 +53,14 @@ void report(const SavedWorld& saved) {
 
 namespace {
 
-SavedWorld saveShownCells(const std::string& folder, const std::string& stem,
-                          long long generation) {
+// Writes the RLE text of the picture's cells as `write` does, into the
+// file `path` names when the world can't be read.
+template <typename Write>
+SavedWorld saveShownCells(const std::string& path, long long generation, Write write) {
     const std::vector<unsigned char> cells = readShownCells();
     SavedWorld saved;
     if (cells.empty()) {
-        saved.file.path = (folder.empty() ? "" : folder + "/") + stem + ".rle";
+        saved.file.path = path;
         saved.file.problem = "the world is changing size; save again once the new size shows";
         return saved;
     }
@@ -69,25 +78,57 @@ SavedWorld saveShownCells(const std::string& folder, const std::string& stem,
     world.rule = formatRule(state.rule);
     saved.cells = std::count_if(cells.begin(), cells.end(),
                                 [](unsigned char cell) { return cell != 0; });
-    saved.file = writeNewFile(folder, stem, ".rle", encodeRle(world));
+    saved.file = write(encodeRle(world));
     return saved;
+}
+
+// The picture's cells through `write`, reported; the cells of the largest
+// world and their text take some hundred MB.
+template <typename Write>
+SavedWorld saveAndReport(const std::string& path, Write write) {
+    // The picture shows the generation before the counter, as the overlay says.
+    const long long generation = (long long)state.generation - 1;
+    SavedWorld saved;
+    try {
+        saved = saveShownCells(path, generation, write);
+    } catch (const std::bad_alloc&) {
+        saved = SavedWorld{};
+        saved.file.path = path;
+        saved.file.problem = "not enough memory is free for the world's text";
+    }
+    report(saved);
+    return saved;
+}
+
+std::string saveStem() {
+    return patternStem() + "-" + std::to_string((long long)state.generation - 1);
+}
+
+bool exists(const std::string& path) {
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0;
 }
 
 }  // namespace
 
 SavedWorld saveWorld(const std::string& folder) {
-    // The picture shows the generation before the counter, as the overlay says.
-    const long long generation = (long long)state.generation - 1;
-    const std::string stem = patternStem() + "-" + std::to_string(generation);
-    SavedWorld saved;
-    // The cells of the largest world and their text take some hundred MB.
-    try {
-        saved = saveShownCells(folder, stem, generation);
-    } catch (const std::bad_alloc&) {
-        saved = SavedWorld{};
-        saved.file.path = (folder.empty() ? "" : folder + "/") + stem + ".rle";
-        saved.file.problem = "not enough memory is free for the world's text";
-    }
-    report(saved);
-    return saved;
+    const std::string stem = saveStem();
+    return saveAndReport((folder.empty() ? "" : folder + "/") + stem + ".rle",
+                         [&](const std::string& text) {
+                             return writeNewFile(folder, stem, ".rle", text);
+                         });
+}
+
+SavedWorld saveWorldAs(const std::string& path, Replacing replacing) {
+    return saveAndReport(path, [&](const std::string& text) {
+        return writeFileAt(path, text, replacing);
+    });
+}
+
+std::string saveName() {
+    const std::string stem = saveStem();
+    std::string name = stem + ".rle";
+    for (int copy = 2; copy <= 1000 && exists(name); ++copy)
+        name = stem + "-" + std::to_string(copy) + ".rle";
+    return name;
 }
