@@ -55,6 +55,7 @@ void shrinkToGlLimits(int maxSide) {
 static void registerCallbacks() {
     glutDisplayFunc(onDisplay);
     glutKeyboardFunc(onKey);
+    glutSpecialFunc(onSpecialKey);
     glutReshapeFunc(onReshape);
     glutMouseFunc(onMouse);
     glutMotionFunc(onMotion);

@@ -75,6 +75,7 @@ struct ProgramState {
     bool showGrid = true;         // grid lines when zoomed in far enough
     bool showInfo = false;        // generation and rate overlay, with the population and speed above
     bool showHelp = false;        // the keys and mouse gestures listed over the picture
+    bool showGraph = false;       // the population graph in the top-right corner
     bool running = false;         // the simulation steps at `speed`
     int speed = fullSpeed;        // rung of speedLadder (ground/speeds.h); fullSpeed: one generation per frame
     bool stepDue = false;         // at a speed per second: the step timer fired, the next frame steps

@@ -7,3 +7,7 @@
 // count). The pointer position (x, y) is ignored. Letters are
 // case-sensitive; every key but Esc ends with glutPostRedisplay.
 void onKey(unsigned char key, int x, int y);
+
+// GLUT special-key callback: the arrow keys move the picture as 4, 6, 2
+// and 8 do (Left as 4, Right as 6, Down as 2, Up as 8).
+void onSpecialKey(int key, int x, int y);
