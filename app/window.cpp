@@ -60,6 +60,7 @@ static void registerCallbacks() {
     glutMouseFunc(onMouse);
     glutMotionFunc(onMotion);
     glutPassiveMotionFunc(onPassiveMotion);
+    glutEntryFunc(onPointerEntry);
 }
 
 // Answers other clients' clipboard requests between GLUT's own events.

@@ -233,7 +233,7 @@ TEST_F(Population, OverlayShowsTheCountOfThePicture) {
     glColor3f(0.1f, 0.1f, 0.1f);
     glRecti(0, 0, 5 + 9 * 31 + 4, 5 + overlayLineHeight + 11 + 4);
     glColor3f(1.0f, 1.0f, 1.0f);
-    drawText(5, 5, "gen: 0  fps: 0.00");
+    drawText(5, 5, "gen: 0  fps: 0.00  zoom: 2");
     drawText(5, 5 + overlayLineHeight, "cells: 5  stopped  rule: B3/S23");
     EXPECT_EQ(overlay.rgba, readPicture().rgba);
     EXPECT_NE(overlay.rgba, plain.rgba);

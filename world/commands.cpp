@@ -4,6 +4,7 @@
 #include "engine/world.h"
 #include "ground/state.h"
 #include "ground/text.h"
+#include "world/census.h"
 #include "world/change.h"
 #include "world/files.h"
 #include "world/lifecycle.h"
@@ -35,6 +36,7 @@ void toggleRunning() {
 void clearCells() {
     changeWholeWorld(WorldChange::anew, [] {
         clearWorld();
+        restartPopulations();
         state.generation = 1;
         state.worldHolds = WorldHolds::shownGeneration;
         state.snapshotStale = true;

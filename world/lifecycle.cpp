@@ -4,6 +4,7 @@
 #include "engine/world.h"
 #include "ground/clock.h"
 #include "ground/state.h"
+#include "world/census.h"
 #include "world/pacing.h"
 #include "world/windowhints.h"
 
@@ -149,6 +150,7 @@ void resizeWorld(int width, int height) {
     renewMinimumWindowSize();
     glutReshapeWindow(width, height);
     clearWorld();
+    restartPopulations();
     if (state.windowWidth == width && state.windowHeight == height)
         requestRestore();  // no reshape follows
     else
