@@ -322,6 +322,9 @@ TEST_P(EditsWhileStopped, ChangeTheGenerationOnScreen) {
     ASSERT_EQ(shown, expected);
 
     e.edit();
+    // The generation is the matter here: the pointer leaves the window, so
+    // that the overlay names no cell under it.
+    state.pointerInside = false;
     const Cells edited = e.edited(shown);
     const Picture after = viewPicture();
     EXPECT_EQ(readSnapshot(), edited);
