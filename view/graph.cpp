@@ -31,10 +31,11 @@ GraphLabels labelGraph(const PopulationSeries& series) {
             "gen " + std::to_string(series.points.back().generation)};
 }
 
-std::vector<Point> graphLine(const PopulationSeries& series, const PixelBox& plot) {
-    std::vector<Point> line;
+void traceGraphLine(const PopulationSeries& series, const PixelBox& plot,
+                    std::vector<Point>& line) {
+    line.clear();
     if (series.points.empty())
-        return line;
+        return;
     // In double: generations and populations far beyond a float's digits.
     const double first = double(series.points.front().generation);
     const double span = double(series.points.back().generation) - first;
@@ -46,10 +47,14 @@ std::vector<Point> graphLine(const PopulationSeries& series, const PixelBox& plo
         const double y = highest > 0.0 ? double(point.population) / highest * rows : 0.0;
         line.push_back({float(plot.x + x + 0.5), float(plot.y + y + 0.5)});
     }
-    return line;
 }
 
-static void drawGraphLine(const std::vector<Point>& line) {
+// The vertices' memory grows to the most points a series holds, then stays.
+static void drawGraphLine(const PixelBox& plot) {
+    static std::vector<Point> line;
+    traceGraphLine(state.populations, plot, line);
+    if (line.empty())
+        return;
     glColor3fv(graphLineColor);
     glBegin(line.size() == 1 ? GL_POINTS : GL_LINE_STRIP);
     for (const Point& vertex : line)
@@ -91,7 +96,7 @@ void drawGraph() {
     glColor3fv(textBoxColor);
     glRecti(box.x, box.y, box.x + box.width, box.y + box.height);
     drawGraphAxes(layout.plot);
-    drawGraphLine(graphLine(state.populations, layout.plot));
+    drawGraphLine(layout.plot);
     drawGraphLabels(layout, labelGraph(state.populations));
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);

@@ -47,11 +47,13 @@ struct GraphLabels {
 };
 GraphLabels labelGraph(const PopulationSeries& series);
 
-// The line's vertices in window pixels, at pixel centres, one per point:
-// the first generation at the plot's left column, the last at its right,
-// population 0 on its bottom row and the highest on its top row. A single
-// generation lies at the left. GL-free.
-std::vector<Point> graphLine(const PopulationSeries& series, const PixelBox& plot);
+// The line's vertices in window pixels, at pixel centres, one per point,
+// into `line` (emptied first, so that a frame reuses its memory): the first
+// generation at the plot's left column, the last at its right, population
+// 0 on its bottom row and the highest on its top row. A single generation
+// lies at the left. GL-free.
+void traceGraphLine(const PopulationSeries& series, const PixelBox& plot,
+                    std::vector<Point>& line);
 
 // Draws the graph of state.populations into the buffer the view left
 // selected, over the picture, with its own projection; puts back the
