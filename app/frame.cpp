@@ -3,7 +3,9 @@
 #include "ground/state.h"
 #include "input/menus.h"
 #include "input/prompt.h"
+#include "view/graph.h"
 #include "view/view.h"
+#include "world/census.h"
 #include "world/lifecycle.h"
 
 #include <GL/glut.h>
@@ -14,8 +16,11 @@ void onDisplay() {
     updateWorldForFrame();
     glDrawBuffer(GL_FRONT);
     state.viewFrame = drawView();
+    recordShownPopulation();
     if (state.showInfo)
         drawInfo();
+    if (state.showGraph)
+        drawGraph();
     if (state.showHelp)
         drawHelp();
     if (worldHeld())

@@ -52,6 +52,7 @@ static void registerCallbacks() {
     glutMouseFunc(onMouse);
     glutMotionFunc(onMotion);
     glutPassiveMotionFunc(onPassiveMotion);
+    glutEntryFunc(onPointerEntry);
 }
 
 // Answers other clients' clipboard requests and drags between GLUT's own

@@ -53,3 +53,8 @@ void measureViewZooms(double seconds);
 // What the selection's outline and fill and a floating paste add to the
 // picture of a stopped soup; in bench/editmarks.cpp.
 void measureEditMarks(double seconds);
+
+// Frames per second with the overlay off: the step counting nothing (as
+// before the graph), counting for the hidden graph, and the graph shown,
+// side by side on soups; in bench/graph.cpp.
+void measureGraphCost(double seconds);

@@ -1,7 +1,7 @@
 // tesselbench: how fast Tessel computes and shows generations on this
 // machine, in the program's own window on the real GL pipeline.
 //
-//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | population | loading | undo | rules | view | edit | sides SIDE...]
+//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | population | loading | undo | rules | view | edit | graph | sides SIDE...]
 //
 // SECONDS (default 2) is the time spent on each of the three measurements
 // of every world size and edge mode; with the memory run at the end the
@@ -27,7 +27,8 @@
 // (as large as the screen holds) in place of the usual ones. The view
 // below zoom 1 (bench/view.cpp) comes after the undo history; "view" runs
 // it alone; the editing marks (bench/editmarks.cpp) come last, "edit" runs
-// them alone.
+// them alone; the population graph (bench/graph.cpp) comes after them,
+// "graph" runs it alone.
 #include "app/shell.h"
 #include "ground/state.h"
 #include "bench/allocations.h"
@@ -506,6 +507,10 @@ int main(int argc, char** argv) {
         measureViewZooms(seconds);
         return 0;
     }
+    if (argc > 2 && std::strcmp(argv[2], "graph") == 0) {
+        measureGraphCost(seconds);
+        return 0;
+    }
     if (argc > 2 && std::strcmp(argv[2], "edit") == 0) {
         measureEditMarks(seconds);
         return 0;
@@ -530,5 +535,6 @@ int main(int argc, char** argv) {
     measureUndo(seconds);
     measureViewZooms(seconds);
     measureEditMarks(seconds);
+    measureGraphCost(seconds);
     return 0;
 }

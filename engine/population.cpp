@@ -184,10 +184,11 @@ std::int64_t countLiveCellsByReadBack() {
     return live;
 }
 
-// Only while the overlay shows: a step without it counts nothing.
+// Every step counts: the overlay shows the count, and the population graph
+// records it whether it shows or not.
 void beginStepCount() {
     stepCount.holds = false;
-    if (!state.showInfo || counting != PopulationCounting::stepCounts ||
+    if (counting != PopulationCounting::stepCounts ||
         cellCounter() != CellCounter::occlusionQuery)
         return;
     query.beginQuery(GL_SAMPLES_PASSED, stepCount.query);

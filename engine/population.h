@@ -26,8 +26,7 @@ std::int64_t countLiveCellsByReadBack();
 // The count that comes almost free: a step draws, among its counting
 // quads, one whose fragments are exactly the live cells of the snapshot it
 // takes, each once (step.cpp); an occlusion query around that quad counts
-// them. The step brackets that quad with these two calls; it counts only
-// while the overlay shows.
+// them. The step brackets that quad with these two calls.
 void beginStepCount();
 void endStepCount();
 

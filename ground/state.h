@@ -8,6 +8,7 @@
 #include "ground/cell.h"
 #include "ground/editstate.h"
 #include "ground/promptstate.h"
+#include "ground/populations.h"
 #include "ground/speeds.h"
 #include "ground/worldholds.h"
 #include "rules/rule.h"
@@ -78,6 +79,8 @@ struct ProgramState {
     bool showGrid = true;         // grid lines when zoomed in far enough
     bool showInfo = false;        // generation and rate overlay, with the population and speed above
     bool showHelp = false;        // the keys and mouse gestures listed over the picture
+    bool showGraph = false;       // the population graph in the top-right corner
+    PopulationSeries populations; // the graph's points since the last load, clear or world size
     bool running = false;         // the simulation steps at `speed`
     int speed = fullSpeed;        // rung of speedLadder (ground/speeds.h); fullSpeed: one generation per frame
     bool stepDue = false;         // at a speed per second: the step timer fired, the next frame steps
@@ -104,6 +107,7 @@ struct ProgramState {
     int lastCellY = 0;            // noCell's coordinates while there is none
     int pointerX = 0;             // window pixels, y down: the pointer as last seen,
     int pointerY = 0;             // buttons held or not, for the floating paste
+    bool pointerInside = false;   // the pointer moved over the window and hasn't left it
     EditState edit;               // selection, floating paste and Tessel's own copy
     PromptState prompt;           // the line at the bottom of the window and its histories
     GoalRun goal;                 // a run towards a generation

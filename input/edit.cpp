@@ -64,15 +64,23 @@ void finishSelecting() {
     state.edit.selecting = false;
 }
 
+// The overlay names the cell under the pointer, so it follows it too.
 void notePointer(int x, int y) {
     state.pointerX = x;
     state.pointerY = y;
-    if (state.edit.paste.floating)
+    state.pointerInside = true;
+    if (state.edit.paste.floating || state.showInfo)
         glutPostRedisplay();
 }
 
 void onPassiveMotion(int x, int y) {
     notePointer(x, y);
+}
+
+void onPointerEntry(int entry) {
+    state.pointerInside = entry == GLUT_ENTERED;
+    if (state.showInfo)
+        glutPostRedisplay();
 }
 
 // A click where no cell is drawn places nothing and keeps the paste.

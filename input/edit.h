@@ -37,6 +37,10 @@ void notePointer(int x, int y);
 // GLUT passive-motion callback: the pointer moved with no button held.
 void onPassiveMotion(int x, int y);
 
+// GLUT entry callback: the pointer entered the window (GLUT_ENTERED) or
+// left it, so that the overlay names a cell only while it is over it.
+void onPointerEntry(int entry);
+
 // A left press at (x, y) while a paste floats places it there and ends the
 // paste: its live cells become alive, the others keep their state. False,
 // doing nothing, when no paste floats.

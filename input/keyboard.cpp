@@ -25,6 +25,9 @@
 // it is.
 constexpr unsigned char ctrlY = 25;
 constexpr unsigned char ctrlZ = 26;
+// Enter and Tab run and step as other Life programs have them do.
+constexpr unsigned char tabKey = 9;
+constexpr unsigned char enterKey = 13;
 
 static void undoOrRedo(unsigned char key) {
     if (key == ctrlY || (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0)
@@ -126,8 +129,8 @@ static void printViewParameters() {
 // other key.
 static bool runWorldCommand(unsigned char key) {
     switch (key) {
-    case ' ': stepOnce(); return true;
-    case 'g': toggleRunning(); return true;
+    case ' ': case tabKey: stepOnce(); return true;
+    case 'g': case enterKey: toggleRunning(); return true;
     case 'c': clearCells(); return true;
     case 'z': scatterRandomCells(); return true;
     case 'l': reloadPattern(); return true;
@@ -158,6 +161,7 @@ static void runViewCommand(unsigned char key) {
     case 'f': toggleCellFilter(); break;
     case 'i': state.showGrid = !state.showGrid; break;
     case 'n': toggleInfo(); break;
+    case 'G': state.showGraph = !state.showGraph; break;
     case 'h': case '?': state.showHelp = !state.showHelp; break;
     case 'p': state.perspective = !state.perspective; break;
     case 'x': switchViewModeAndReset(); break;
@@ -184,7 +188,18 @@ void onKey(unsigned char key, int, int) {
     glutPostRedisplay();
 }
 
-void onSpecialKey(int key, int, int) {
-    if (promptTakesSpecialKey(key))
+// The prompt takes the special keys while it is open; else the arrow keys
+// pan as their twins on the number pad, and other special keys do nothing.
+void onSpecialKey(int key, int x, int y) {
+    if (promptTakesSpecialKey(key)) {
         glutPostRedisplay();
+        return;
+    }
+    switch (key) {
+    case GLUT_KEY_LEFT: onKey('4', x, y); break;
+    case GLUT_KEY_RIGHT: onKey('6', x, y); break;
+    case GLUT_KEY_DOWN: onKey('2', x, y); break;
+    case GLUT_KEY_UP: onKey('8', x, y); break;
+    default: break;
+    }
 }

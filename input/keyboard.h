@@ -8,6 +8,7 @@
 // case-sensitive; every key but Esc ends with glutPostRedisplay.
 void onKey(unsigned char key, int x, int y);
 
-// GLUT special-key callback: the prompt's keys (promptTakesSpecialKey);
-// other special keys do nothing.
+// GLUT special-key callback: the prompt's keys first (promptTakesSpecialKey);
+// else the arrow keys move the picture as 4, 6, 2 and 8 do (Left as 4,
+// Right as 6, Down as 2, Up as 8).
 void onSpecialKey(int key, int x, int y);

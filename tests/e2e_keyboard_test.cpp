@@ -1,11 +1,13 @@
 // The keyboard commands of the real program, driven by real X key events:
-// stepping, running and stopping, keys that only redraw, the view
+// stepping, running and stopping, Tab, Enter and the arrow keys as their
+// twins, keys that only redraw, the view
 // parameters on stdout, and quitting.
 #include "tests/support/e2efixture.h"
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool, ...) would break its headers.
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <string>
 #include <utility>
@@ -120,14 +122,81 @@ TEST_F(EndToEndKeys, GRunsAndGStops) {
     EXPECT_GT(generation, 0);
 }
 
-TEST_F(EndToEndKeys, UpperCaseGAndZOnlyRedraw) {
+// Tab steps as Space does, also while running: it stops first.
+TEST_F(EndToEndKeys, EachTabShowsTheGliderOneGenerationOn) {
+    startOnGlider();
+    for (int presses = 1; presses <= 3; ++presses) {
+        ASSERT_TRUE(tapKey(display, XK_Tab));
+        EXPECT_TRUE(waitToShow(advance(gliderCells, presses))) << "after " << presses << " tabs";
+    }
+    type('g');
+    waitForPictureChange(display, window, picture, 3000);
+    ASSERT_TRUE(tapKey(display, XK_Tab));
+    const WindowPicture stepped = waitForSteadyPicture(display, window, 300, 5000);
+    sleepFor(300);
+    EXPECT_TRUE(samePicture(stepped, capturePicture(display, window))) << "Tab did not stop the run";
+}
+
+TEST_F(EndToEndKeys, EnterRunsAndEnterStops) {
+    startOnGlider();
+    const WindowPicture first = picture;
+    ASSERT_TRUE(tapKey(display, XK_Return));
+    const WindowPicture moving = waitForPictureChange(display, window, first, 3000);
+    ASSERT_FALSE(samePicture(moving, first)) << "Enter did not start the simulation";
+    ASSERT_TRUE(tapKey(display, XK_Return));
+    const WindowPicture stopped = waitForSteadyPicture(display, window, 300, 5000);
+    sleepFor(500);
+    EXPECT_TRUE(samePicture(stopped, capturePicture(display, window))) << "Enter did not stop";
+    Spots cells = gliderCells;
+    int generation = 0;
+    while (generation < 480 && !shows(stopped, cells)) {
+        cells = stepLife(cells);
+        ++generation;
+    }
+    EXPECT_TRUE(shows(stopped, cells)) << "the stopped picture is no glider generation";
+    EXPECT_GT(generation, 0);
+}
+
+// Each arrow moves the picture as its twin does: the opposite digit brings
+// the picture back, and the twin then moves it to where the arrow did.
+TEST_F(EndToEndKeys, ArrowKeysMoveThePictureAsTheirTwinsDo) {
+    struct Arrow {
+        KeySym key;
+        const char* name;
+        char twin;
+        char opposite;
+        int dx, dy;  // the glider's pixels move by this, y upward
+    };
+    const Arrow arrows[] = {
+        {XK_Left, "Left", '4', '6', 2, 0},
+        {XK_Right, "Right", '6', '4', -2, 0},
+        {XK_Down, "Down", '2', '8', 0, 2},
+        {XK_Up, "Up", '8', '2', 0, -2},
+    };
+    startOnGlider();
+    const WindowPicture start = picture;
+    for (const Arrow& arrow : arrows) {
+        SCOPED_TRACE(arrow.name);
+        const WindowPicture before = capturePicture(display, window);
+        ASSERT_TRUE(tapKey(display, arrow.key));
+        const WindowPicture moved = waitForUpdate(display, window, before, 2000);
+        EXPECT_EQ(greenPixels(moved), shifted(scaled(gliderCells, 2), arrow.dx, arrow.dy));
+        typeAndWait(std::string(1, arrow.opposite));
+        EXPECT_TRUE(samePicture(picture, start));
+        typeAndWait(std::string(1, arrow.twin));
+        EXPECT_TRUE(samePicture(picture, moved));
+        typeAndWait(std::string(1, arrow.opposite));
+    }
+}
+
+TEST_F(EndToEndKeys, UpperCaseAAndZOnlyRedraw) {
     startOnGlider();
     const WindowPicture start = picture;
     paintWindowRed();
     sleepFor(200);
     ASSERT_EQ(pixelAt(capturePicture(display, window), 100, 100), red)
         << "nothing redraws by itself";
-    for (char key : {'G', 'Z'}) {
+    for (char key : {'A', 'Z'}) {
         SCOPED_TRACE(std::string("key ") + key);
         paintWindowRed();
         type(key);

@@ -163,6 +163,21 @@ const KeyCase keyCases[] = {
      }},
     {"GStartsRunning", nothing, "g", [](ProgramState& s) { s.running = true; }},
     {"GTwiceStops", nothing, "gg", nothing},
+    {"EnterStartsRunning", nothing, "\r", [](ProgramState& s) { s.running = true; }},
+    {"EnterTwiceStops", nothing, "\r\r", nothing},
+    {"TabStepsOnce", nothing, "\t", [](ProgramState& s) { s.generation = 1; }},
+    {"TabStopsAndSteps",
+     [](ProgramState& s) {
+         s.running = true;
+         s.generation = 4;
+     },
+     "\t",
+     [](ProgramState& s) {
+         s.running = false;
+         s.generation = 5;
+     }},
+    {"UpperCaseGShowsTheGraph", nothing, "G", [](ProgramState& s) { s.showGraph = true; }},
+    {"UpperCaseGTwiceHidesIt", nothing, "GG", nothing},
     {"CClearsToGenerationOne",
      [](ProgramState& s) {
          s.generation = 9;
@@ -194,8 +209,8 @@ const KeyCase keyCases[] = {
          s.offsetY = 128.0f;
          s.cameraZ = -200.0f;
      }},
-    {"OtherUpperCaseLettersDoNothing", nothing, "GZCLMDETINPXRU", nothing},
-    {"UnknownKeysDoNothing", nothing, "qaA013579;'\\`~!@#$%^&()_{}|:\"\t\r", nothing},
+    {"OtherUpperCaseLettersDoNothing", nothing, "ZCLMDETINPXRU", nothing},
+    {"UnknownKeysDoNothing", nothing, "qaA013579;'\\`~!@#$%^&()_{}|:\"", nothing},
     {"DeleteAndBackspaceWithoutSelectionChangeNothing", nothing, "\x7f\b", nothing},
 };
 
@@ -216,6 +231,7 @@ void expectState(const ProgramState& want, const ProgramState& got) {
     EXPECT_FIELD(cellFilter);
     EXPECT_FIELD(showGrid);
     EXPECT_FIELD(showInfo);
+    EXPECT_FIELD(showGraph);
     EXPECT_FIELD(running);
     EXPECT_FIELD(wrapEdges);
     EXPECT_FIELD(generation);

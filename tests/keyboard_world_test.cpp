@@ -65,7 +65,7 @@ void expectOverlay(const std::string& text) {
 }
 
 std::string overlayText(int number) {
-    return "gen: " + std::to_string(number) + "  fps: 0.00";
+    return "gen: " + std::to_string(number) + "  fps: 0.00  zoom: 2";
 }
 
 // One frame as the idle callback asks for it while running.
@@ -325,6 +325,9 @@ TEST_P(EditsWhileStopped, ChangeTheGenerationOnScreen) {
     ASSERT_EQ(shown, expected);
 
     e.edit();
+    // The generation is the matter here: the pointer leaves the window, so
+    // that the overlay names no cell under it.
+    state.pointerInside = false;
     const Cells edited = e.edited(shown);
     const Picture after = viewPicture();
     EXPECT_EQ(readSnapshot(), edited);
@@ -360,11 +363,12 @@ TEST_F(EditKeys, SeveralEditsBeforeAStepAllApplyToThePicture) {
         withCells(horizontalBlinker(), {{110, 110}, {120, 120}, {121, 120}, {122, 120}, {123, 120},
                                         {101, 100}});
     EXPECT_EQ(readSnapshot(), edited);
-    expectOverlay(overlayText(0));
+    // The pointer rests on the tool's last cell, (101, 100).
+    expectOverlay(overlayText(0) + "  x: -27  y: 27");
     press(' ');
     viewPicture();
     EXPECT_EQ(readSnapshot(), stepReference(edited, 256, 256, false));
-    expectOverlay(overlayText(1));
+    expectOverlay(overlayText(1) + "  x: -27  y: 27");
 }
 
 // "g" after an edit made while stopped runs on from the edited picture.
@@ -380,7 +384,7 @@ TEST_F(EditKeys, RunningAfterAnEditStartsFromThePicture) {
     press('g');
     viewPicture();
     EXPECT_EQ(readSnapshot(), stepReference(edited, 256, 256, false));
-    expectOverlay(overlayText(1));
+    expectOverlay(overlayText(1) + "  x: -27  y: 26");  // the toggled cell's
 }
 
 // After "c" the empty world is the one on screen: cells drawn into it
@@ -395,11 +399,12 @@ TEST_F(EditKeys, SpaceAfterCAndADrawingShowsItsNextGeneration) {
     viewPicture();
     const Cells drawn = cellsFromText(256, 256, 50, 60, {"***"});
     EXPECT_EQ(readSnapshot(), drawn);
-    expectOverlay(overlayText(0));
+    // The pointer rests on the stroke's last cell, (52, 60).
+    expectOverlay(overlayText(0) + "  x: -76  y: 67");
     press(' ');
     viewPicture();
     EXPECT_EQ(readSnapshot(), stepReference(drawn, 256, 256, false));
-    expectOverlay(overlayText(1));
+    expectOverlay(overlayText(1) + "  x: -76  y: 67");
 }
 
 TEST_F(EditKeys, OverlayReadsZeroAfterC) {

@@ -58,9 +58,13 @@ TEST(KeyTable, HelpLinesFitTheOverlayAndNameEveryKeyOnce) {
     ASSERT_EQ(lines.size(), keyTable.size() - readmeOnly + gestureTable.size() + 3);
     EXPECT_EQ(lines[0], "Keys (h or ? hides this help)");
     EXPECT_EQ(lines[1], "Esc      Quit at once");
+    EXPECT_EQ(lines[2], "Space or Tab Stop if running, then step one generation");
+    EXPECT_EQ(lines[3], "g or Enter Run at the chosen speed, or stop");
     EXPECT_EQ(lines[4], ". or >   Faster: one rung up the speed ladder");
     EXPECT_EQ(lines[9], "Ctrl+Z Ctrl+Y Undo, redo; Ctrl+Shift+Z redoes too");
     EXPECT_EQ(lines[11], "m d e t b Tool: Move, Draw, Erase, Toggle cell, Select");
+    EXPECT_EQ(lines[17], "Left Right Down Up As 4, 6, 2, 8: move the picture");
+    EXPECT_EQ(lines[19], "n G      Overlay of figures; graph of the population");
     EXPECT_EQ(lines[lines.size() - gestureTable.size() - 2], editingKeysHelp);
     for (const std::string& line : lines)
         EXPECT_LE(line.size(), size_t(helpLineLength)) << line;

@@ -153,20 +153,44 @@ TEST_F(Population, CountingChangesNothingOnScreenOrInTheWorld) {
     EXPECT_EQ(readWorld(), world);
 }
 
-// A frame counts only while the overlay shows: inside a query of the
-// test's own, the count's query can't begin and GL says so.
-TEST_F(Population, CountsNothingWhileTheOverlayIsOff) {
-    writeWorld(randomCells(256, 256, 3, 8));
-    stepGeneration();
+// Every step counts, for the overlay and the graph alike. A frame without
+// a step counts with a pass of its own only where the step's count no
+// longer holds and the overlay or the graph shows it: inside a query of
+// the test's own, that pass's query can't begin and GL says so.
+TEST_F(Population, AFrameCountsAPassOfItsOwnOnlyWhereItShowsAndTheStepsCountIsGone) {
+    struct Case {
+        const char* name;
+        bool edited, overlay, graph;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"the step's count, nothing shown", false, false, false, false},
+        {"the step's count, overlay", false, true, false, false},
+        {"the step's count, graph", false, false, true, false},
+        {"an edit, nothing shown", true, false, false, false},
+        {"an edit, overlay", true, true, false, true},
+        {"an edit, graph", true, false, true, true},
+    };
     GLuint outer = 0;
     glGenQueries(1, &outer);
-    for (bool overlay : {false, true}) {
-        SCOPED_TRACE(overlay ? "overlay on" : "overlay off");
-        state.showInfo = overlay;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProgram();
+        writeWorld(randomCells(256, 256, 3, 8));
+        stepGeneration();
+        EXPECT_TRUE(stepCountHolds());
+        EXPECT_EQ(shownPopulation(), countLiveCellsByReadBack());
+        if (c.edited) {
+            setCell(10, 10, !readCell(10, 10));
+            state.snapshotStale = true;
+            onDisplay();  // the refresh, outside the query
+        }
+        state.showInfo = c.overlay;
+        state.showGraph = c.graph;
         glBeginQuery(GL_SAMPLES_PASSED, outer);
         onDisplay();
         glEndQuery(GL_SAMPLES_PASSED);
-        EXPECT_EQ(glGetError(), overlay ? GLenum(GL_INVALID_OPERATION) : GLenum(GL_NO_ERROR));
+        EXPECT_EQ(glGetError(), c.counts ? GLenum(GL_INVALID_OPERATION) : GLenum(GL_NO_ERROR));
         while (glGetError() != GL_NO_ERROR) {
         }
     }
@@ -233,7 +257,7 @@ TEST_F(Population, OverlayShowsTheCountOfThePicture) {
     glColor3f(0.1f, 0.1f, 0.1f);
     glRecti(0, 0, 5 + 9 * 31 + 4, 5 + overlayLineHeight + 11 + 4);
     glColor3f(1.0f, 1.0f, 1.0f);
-    drawText(5, 5, "gen: 0  fps: 0.00");
+    drawText(5, 5, "gen: 0  fps: 0.00  zoom: 2");
     drawText(5, 5 + overlayLineHeight, "cells: 5  stopped  rule: B3/S23");
     EXPECT_EQ(overlay.rgba, readPicture().rgba);
     EXPECT_NE(overlay.rgba, plain.rgba);
@@ -303,8 +327,7 @@ TEST_F(Population, StepsCountEveryRuleEdgeModeSpeedAndRegionExactly) {
 }
 
 // Frames that don't step count the picture as before: after an edit, a
-// clear, a world size and with the overlay just switched on; a step
-// without the overlay counts nothing.
+// clear and a world size; a step without the overlay counts as one with it.
 TEST_F(Population, FramesWithoutAStepKeepTheExactCount) {
     const auto expectExact = [](const char* after) {
         SCOPED_TRACE(after);
@@ -314,7 +337,8 @@ TEST_F(Population, FramesWithoutAStepKeepTheExactCount) {
     writeWorld(randomCells(256, 256, 4, 21));
     stepGeneration();  // the overlay is off
     state.showInfo = true;
-    expectExact("a step without the overlay");
+    EXPECT_TRUE(stepCountHolds());
+    EXPECT_EQ(shownPopulation(), countLiveCellsByReadBack());
     stepGeneration();
     stepGeneration();
     ASSERT_TRUE(stepCountHolds());

@@ -541,8 +541,8 @@ TEST_F(Picture_, OverlayShowsTheGenerationOfThePicture) {
         glFinish();
         return readPicture();
     };
-    EXPECT_EQ(overlay.rgba, drawnWith("gen: 1  fps: 0.00").rgba);
-    EXPECT_NE(overlay.rgba, drawnWith("gen: 2  fps: 0.00").rgba);
+    EXPECT_EQ(overlay.rgba, drawnWith("gen: 1  fps: 0.00  zoom: 2").rgba);
+    EXPECT_NE(overlay.rgba, drawnWith("gen: 2  fps: 0.00  zoom: 2").rgba);
 }
 
 TEST_F(Picture_, OverlayRateCountsGenerationsSinceTheBase) {
@@ -589,7 +589,7 @@ TEST_F(Picture_, OverlayLinesStandOnADarkBox) {
         state.showInfo = true;
         onDisplay();
         const Picture overlay = readPicture();
-        char first[64], second[statusSize];
+        char first[infoSize], second[statusSize];
         formatInfo(elapsedMilliseconds(), first, sizeof first);
         formatStatus(std::int64_t(full.size()), second, sizeof second);
         drawView();
@@ -619,24 +619,86 @@ TEST(OverlayText, CountersPastThirtyTwoBits) {
         std::int64_t generation, rateBaseGeneration, rateBaseTime, now;
         const char* text;
     } cases[] = {
-        {0, 0, 0, 0, "gen: -1  fps: 0.00"},
-        {2147483649LL, 1, 0, 1000, "gen: 2147483648  fps: 2147483648.00"},
-        {(1LL << 40) + 5, 5, 3, (1LL << 32) + 3, "gen: 1099511627780  fps: 256000.00"},
-        {INT64_MAX, 0, 0, 1000, "gen: 9223372036854775806  fps: 9223372036854775808.00"},
-        {10, 20, 0, 1000, "gen: 9  fps: 0.00"},        // base ahead of the counter
-        {20, 10, 5000, 1000, "gen: 19  fps: 0.00"},    // base time in the future
-        {20, 10, 1000, 1000, "gen: 19  fps: 0.00"},    // no time passed
+        {0, 0, 0, 0, "gen: -1  fps: 0.00  zoom: 2"},
+        {2147483649LL, 1, 0, 1000, "gen: 2147483648  fps: 2147483648.00  zoom: 2"},
+        {(1LL << 40) + 5, 5, 3, (1LL << 32) + 3, "gen: 1099511627780  fps: 256000.00  zoom: 2"},
+        {INT64_MAX, 0, 0, 1000,
+         "gen: 9223372036854775806  fps: 9223372036854775808.00  zoom: 2"},
+        {10, 20, 0, 1000, "gen: 9  fps: 0.00  zoom: 2"},        // base ahead of the counter
+        {20, 10, 5000, 1000, "gen: 19  fps: 0.00  zoom: 2"},    // base time in the future
+        {20, 10, 1000, 1000, "gen: 19  fps: 0.00  zoom: 2"},    // no time passed
     };
     for (const Case& c : cases) {
         state = ProgramState{};
         state.generation = c.generation;
         state.rateBaseGeneration = c.rateBaseGeneration;
         state.rateBaseTime = c.rateBaseTime;
-        char text[64];
+        char text[infoSize];
         formatInfo(c.now, text, sizeof text);
         EXPECT_STREQ(text, c.text);
     }
     state = ProgramState{};
+}
+
+// The first line names the flat view's zoom and, while the pointer is over
+// a cell of the world, that cell as files count it, found where the real
+// view draws it.
+TEST_F(Picture_, OverlayNamesTheZoomAndTheCellUnderThePointer) {
+    struct Case {
+        const char* name;
+        float zoom, rotation;
+        bool perspective;
+        Cell cell;  // the pointer over where the view draws it
+        const char* text;
+    };
+    const Case cases[] = {
+        {"the default view", 2.0f, 0.0f, false, {128, 127}, "gen: -1  fps: 0.00  zoom: 2  x: 0  y: 0"},
+        {"the top-left cell", 2.0f, 0.0f, false, {0, 255},
+         "gen: -1  fps: 0.00  zoom: 2  x: -128  y: -128"},
+        {"turned", 4.0f, 45.0f, false, {130, 120}, "gen: -1  fps: 0.00  zoom: 4  x: 2  y: 7"},
+        // A pixel shows cells 200 and 201 of rows 60 and 61; its centre is
+        // the corner they share, which names the cell above and to the right.
+        {"zoom 1/2", 0.5f, 0.0f, false, {200, 60}, "gen: -1  fps: 0.00  zoom: 1/2  x: 73  y: 66"},
+        {"in perspective, no zoom", 2.0f, 30.0f, true, {100, 140},
+         "gen: -1  fps: 0.00  x: -28  y: -13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProgram();
+        state.zoom = c.zoom;
+        state.rotation = c.rotation;
+        state.perspective = c.perspective;
+        state.viewFrame = drawView();
+        const Pointer pointer = pointerOverCell(c.cell);
+        state.pointerX = pointer.x;
+        state.pointerY = pointer.y;
+        state.pointerInside = true;
+        char text[infoSize];
+        formatInfo(state.rateBaseTime, text, sizeof text);
+        EXPECT_STREQ(text, c.text);
+        state.pointerInside = false;  // the pointer left the window
+        formatInfo(state.rateBaseTime, text, sizeof text);
+        EXPECT_EQ(std::string(text), std::string(c.text).substr(0, std::string(c.text).find("  x:")));
+    }
+}
+
+TEST_F(Picture_, OverlayNamesNoCellBesideTheWorld) {
+    state.zoom = 1.0f;  // the 256 x 256 world in the middle of the 512 x 512 window
+    state.viewFrame = drawView();
+    state.pointerInside = true;
+    const Pointer beside[] = {{10, 10}, {127, 300}, {384, 300}, {300, 127}, {300, 384}};
+    for (const Pointer& pointer : beside) {
+        state.pointerX = pointer.x;
+        state.pointerY = pointer.y;
+        char text[infoSize];
+        formatInfo(state.rateBaseTime, text, sizeof text);
+        EXPECT_STREQ(text, "gen: -1  fps: 0.00  zoom: 1") << pointer.x << ", " << pointer.y;
+    }
+    state.pointerX = 128;  // the world's top-left cell
+    state.pointerY = 128;
+    char text[infoSize];
+    formatInfo(state.rateBaseTime, text, sizeof text);
+    EXPECT_STREQ(text, "gen: -1  fps: 0.00  zoom: 1  x: -128  y: -128");
 }
 
 TEST_F(Picture_, StepCountsPastThirtyTwoBits) {

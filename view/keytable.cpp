@@ -6,8 +6,8 @@
 // within helpLineLength; details go to the README's prose below its table.
 const std::vector<KeyHelp> keyTable = {
     {"Esc", KeyChoice::alternatives, "Quit at once"},
-    {"Space", KeyChoice::alternatives, "Stop if running, then step one generation"},
-    {"g", KeyChoice::alternatives, "Run at the chosen speed, or stop"},
+    {"Space Tab", KeyChoice::alternatives, "Stop if running, then step one generation"},
+    {"g Enter", KeyChoice::alternatives, "Run at the chosen speed, or stop"},
     {". >", KeyChoice::alternatives, "Faster: one rung up the speed ladder"},
     {", <", KeyChoice::alternatives, "Slower: one rung down the speed ladder"},
     {"c", KeyChoice::alternatives, "Clear the world"},
@@ -21,13 +21,13 @@ const std::vector<KeyHelp> keyTable = {
     {"/ [", KeyChoice::alternatives, "Turn 45 degrees counter-clockwise"},
     {"* ]", KeyChoice::alternatives, "Turn 45 degrees clockwise"},
     {"4 6 2 8", KeyChoice::respectively, "Move the picture right, left, up, down"},
-    {"f", KeyChoice::alternatives, "Square or blobby (smoothed) cells"},
-    {"i", KeyChoice::alternatives, "Grid lines on or off (from zoom 8 on)"},
-    {"n", KeyChoice::alternatives, "Overlay: generation, rate, cells, speed, rule"},
+    {"Left Right Down Up", KeyChoice::respectively, "As 4, 6, 2, 8: move the picture"},
+    // Rows shared so that the help still fits the default window.
+    {"f i", KeyChoice::respectively, "Square or blobby cells; grid lines on or off"},
+    {"n G", KeyChoice::respectively, "Overlay of figures; graph of the population"},
     {"h ?", KeyChoice::alternatives, "This help on or off"},
     {"p", KeyChoice::alternatives, "Flat or perspective view"},
     {"x", KeyChoice::alternatives, "Zoom 1 at the window's corner, switch view"},
-    // One row for both, so that the help still fits the default window.
     {"r F", KeyChoice::respectively, "Reset the view (zoom 1); fit the live cells"},
     {"u", KeyChoice::alternatives, "Print the view parameters on the console"},
     {"Ctrl+A", KeyChoice::alternatives, "Select the box around every live cell",

@@ -22,7 +22,8 @@ enum class KeyShown {
 
 struct KeyHelp {
     const char* keys;  // names separated by single spaces: a character, "Esc",
-                       // "Space", "Del", "Backspace" or "Ctrl+" and a letter
+                       // "Space", "Tab", "Enter", "Del", "Backspace", an arrow
+                       // key ("Left", "Right", "Down", "Up") or "Ctrl+" and a letter
     KeyChoice choice;
     const char* text;  // what the keys do; short enough for the help overlay
     KeyShown shown = KeyShown::everywhere;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 // The world as a plane centred on the origin, turned about its normal,
@@ -191,12 +192,57 @@ float generationRate(double generations, double milliseconds) {
     return float(generations * 1000.0 / milliseconds);
 }
 
+// Two decimals at most, without trailing zeros: "2", "2.5", "1.33".
+static std::string shortNumber(double value) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string number = text;
+    if (number.find('.') != std::string::npos) {
+        number.erase(number.find_last_not_of('0') + 1);
+        if (number.back() == '.')
+            number.pop_back();
+    }
+    return number == "-0" ? "0" : number;
+}
+
+std::string formatZoom(float zoom) {
+    const double size = std::fabs(double(zoom));
+    const std::string sign = zoom < 0.0f ? "-" : "";
+    if (size >= 1.0 || size == 0.0 || !std::isfinite(size))
+        return sign + shortNumber(size);
+    const std::string cells = shortNumber(1.0 / size);
+    return sign + (cells == "1" ? cells : "1/" + cells);  // just below 1
+}
+
+std::optional<Cell> fileCellOf(Cell cell, int worldWidth, int worldHeight) {
+    if (cell == noCell || cell.x < 0 || cell.y < 0 || cell.x >= worldWidth ||
+        cell.y >= worldHeight)
+        return std::nullopt;
+    return Cell{cell.x - worldWidth / 2, (worldHeight - 1) / 2 - cell.y};
+}
+
+// "  zoom: 2" in the flat view, whose zoom it is, and "  x: 12  y: -3"
+// for the world's cell under the pointer.
+static std::string viewFigures() {
+    std::string figures;
+    if (!state.perspective)
+        figures += "  zoom: " + formatZoom(state.zoom);
+    if (!state.pointerInside)
+        return figures;
+    const std::optional<Cell> cell =
+        fileCellOf(windowToCell(state.pointerX, state.pointerY), state.worldWidth,
+                   state.worldHeight);
+    if (cell)
+        figures += "  x: " + std::to_string(cell->x) + "  y: " + std::to_string(cell->y);
+    return figures;
+}
+
 void formatInfo(std::int64_t now, char* text, std::size_t size) {
     // Differences in double: no signed overflow whatever the counters hold.
     const double generations = double(state.generation) - double(state.rateBaseGeneration);
     const double milliseconds = double(now) - double(state.rateBaseTime);
-    std::snprintf(text, size, "gen: %" PRId64 "  fps: %.2f", state.generation - 1,
-                  generationRate(generations, milliseconds));
+    std::snprintf(text, size, "gen: %" PRId64 "  fps: %.2f%s", state.generation - 1,
+                  generationRate(generations, milliseconds), viewFigures().c_str());
 }
 
 // The overlay's first line starts at (infoLeft, infoBaseline); its box
@@ -209,7 +255,7 @@ constexpr int infoPadding = 4;
 // modelview is the identity and the projection the reshape's, so (5, 5)
 // is five pixels from the lower-left corner.
 void drawInfo() {
-    char text[64];
+    char text[infoSize];
     formatInfo(elapsedMilliseconds(), text, sizeof text);
     char status[statusSize];
     formatStatus(shownPopulation(), status, sizeof status);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ void drawGrid(int x0, int y0, int x1, int y1);
 // world's cells.
 void drawBorder();
 
-// The "gen: %d  fps: %.2f" overlay in the lower-left corner, and above it
+// The overlay in the lower-left corner: formatInfo's line, and above it
 // the population of the picture and the speed (formatStatus), on a dark
 // box from the window's corner that reaches a few pixels past the longer
 // line. Counts the population with one world-sized pass.
@@ -93,10 +94,26 @@ void formatStatus(std::int64_t liveCells, char* text, std::size_t size);
 // (Counts of 64-bit counters fit a double's range, and the rate a float's.)
 float generationRate(double generations, double milliseconds);
 
-// Writes the overlay's text at elapsedMilliseconds() `now` into `text`:
-// the generation in the picture (`generation` - 1) and the rate since the
-// rate base. 64 bytes hold any value.
+// Writes the overlay's first line at elapsedMilliseconds() `now` into
+// `text`: the generation in the picture (`generation` - 1) and the rate
+// since the rate base, "gen: 41  fps: 59.94"; then in the flat view its
+// zoom (formatZoom), "  zoom: 1/4", and while the pointer is over a cell
+// of the world that cell as files count it (fileCellOf), "  x: 12  y: -3".
+// infoSize bytes hold any line.
+constexpr std::size_t infoSize = 128;
 void formatInfo(std::int64_t now, char* text, std::size_t size);
+
+// A zoom as the overlay names it: from 1 up the pixels per cell, below 1
+// the cells per pixel as "1/" and that number, each with at most two
+// decimals and no trailing zeros ("2", "2.5", "1/4", "1/3.33"); a zoom
+// below 0 (the picture turned half a turn) with its "-".
+std::string formatZoom(float zoom);
+
+// A cell of a worldWidth x worldHeight world as pattern files count it:
+// x to the right from column worldWidth / 2, y down from row
+// (worldHeight - 1) / 2, as saves write Pos=. None for noCell and for
+// cells outside the world.
+std::optional<Cell> fileCellOf(Cell cell, int worldWidth, int worldHeight);
 
 // Bitmap text with its baseline start at window pixel (x, y).
 void drawText(int x, int y, const char* text);

@@ -4,6 +4,7 @@
 #include "engine/world.h"
 #include "ground/state.h"
 #include "ground/text.h"
+#include "world/census.h"
 #include "world/change.h"
 #include "world/files.h"
 #include "world/lifecycle.h"
@@ -39,6 +40,7 @@ void clearCells() {
     changeWholeWorld(WorldChange::anew, [] {
         clearWorld();
         state.patternCellsGone = true;  // saves are named "tessel" again
+        restartPopulations();
         state.generation = 1;
         state.worldHolds = WorldHolds::shownGeneration;
         state.snapshotStale = true;

@@ -6,6 +6,7 @@
 #include "ground/clock.h"
 #include "ground/state.h"
 #include "world/files.h"
+#include "world/census.h"
 #include "world/pacing.h"
 #include "world/plane.h"
 #include "world/windowhints.h"
@@ -183,6 +184,7 @@ void resizeWorld(int width, int height) {
     renewMinimumWindowSize();
     glutReshapeWindow(width, height);
     clearWorld();
+    restartPopulations();
     if (state.windowWidth == width && state.windowHeight == height)
         requestRestore();  // no reshape follows
     else

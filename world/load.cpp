@@ -6,6 +6,7 @@
 #include "ground/state.h"
 #include "ground/text.h"
 #include "patterns/pattern.h"
+#include "world/census.h"
 #include "world/commands.h"
 
 #include <vector>
@@ -54,6 +55,7 @@ void loadPattern(const std::string& path, int ox, int oy) {
     const PatternResult result = readPatternFile(path.c_str(), ox, oy, state.worldWidth,
                                                  state.worldHeight, gatherCell, &centres);
     takeRuleOf(path, result);
+    restartPopulations();
     if (result.generation && !result.refused) {
         state.generation = *result.generation;
         resetRate();
