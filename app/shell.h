@@ -26,12 +26,22 @@ void parseArguments(int argc, char** argv);
 // Returns true when the size changed.
 bool limitWorldSize(int maxSide);
 
-// With a pattern file and no -size: the world that holds the pattern
-// (worldSizeHolding), but no larger than the screen shows at zoom 1 nor
-// than `maxSide`, and never smaller than 256 x 256; the window at zoom 2
-// while it fits the screen, else at zoom 1. The pattern is read once
-// without a world for its size. Anything else leaves the sizes alone.
+// With a pattern file and no -size: the world worldForFile gives (the
+// file's bounded grid, else the unbounded plane around its cells), the
+// window at its zoom. With -size, a grid the file names is replaced, with
+// one line. The pattern is read once without a world for its size.
+// Anything else leaves the sizes alone.
 void sizeWorldForPattern(int screenWidth, int screenHeight, int maxSide);
+
+// Where the driver gives the world no home of its own: the world a
+// pattern file had before the unbounded plane (worldForPattern), so that
+// the window covers it. Nothing for a world that fits the screen already.
+void sizeWorldWithoutOffscreenHomes(int screenWidth, int screenHeight, int maxSide);
+
+// A window larger than the screen becomes no larger than the screen: the
+// world then lives in a home of its own, and the view is fitted to it as
+// "F" fits it. True when the window changed.
+bool fitWindowToScreen(int screenWidth, int screenHeight);
 
 // Creates the window with an RGBA, double-buffered, alpha and stencil visual,
 // registers the callbacks, and puts the first generation into the world.

@@ -2,6 +2,7 @@
 #include "app/shell.h"
 #include "desktop/clipboard.h"
 #include "desktop/dragdrop.h"
+#include "engine/home.h"
 #include "engine/world.h"
 #include "ground/clock.h"
 #include "ground/state.h"
@@ -27,14 +28,28 @@ static void requireWorldPlanes() {
     std::exit(EXIT_FAILURE);
 }
 
+static bool fitAfterStart = false;  // the window was made smaller than the world's picture
+
+// The window is made at the world's size at its zoom; once its context
+// tells whether the world can have a home of its own, a world larger than
+// the screen keeps its size in one, and the window fits the screen.
 static void createWindow() {
-    sizeWorldForPattern(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT),
-                        largestWorldSide);
+    const int screenWidth = glutGet(GLUT_SCREEN_WIDTH);
+    const int screenHeight = glutGet(GLUT_SCREEN_HEIGHT);
+    sizeWorldForPattern(screenWidth, screenHeight, largestWorldSide);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_STENCIL);
-    glutInitWindowSize(state.windowWidth, state.windowHeight);
+    glutInitWindowSize(std::min(state.windowWidth, std::max(screenWidth, 1)),
+                       std::min(state.windowHeight, std::max(screenHeight, 1)));
     glutCreateWindow(windowTitle);
     requireWorldPlanes();
-    shrinkToGlLimits(largestSupportedSide());
+    if (!offscreenHomesAvailable()) {
+        sizeWorldWithoutOffscreenHomes(screenWidth, screenHeight, largestSupportedSide());
+        glutReshapeWindow(state.windowWidth, state.windowHeight);
+        shrinkToGlLimits(largestSupportedSide());
+        return;
+    }
+    limitWorldSize(std::min(largestSupportedSide(), largestOffscreenSide()));
+    fitAfterStart = fitWindowToScreen(screenWidth, screenHeight);
 }
 
 void shrinkToGlLimits(int maxSide) {
@@ -73,12 +88,12 @@ static void startClipboard() {
 
 // The pattern file named on the command line, else the seed.
 static void putFirstContent() {
-    const int ox = state.worldWidth / 2;
-    const int oy = state.worldHeight / 2;
-    if (state.patternNamed)
-        loadPattern(state.patternPath, ox, oy);
-    else
-        plantSeed(seedPattern, seedPatternLength, ox, oy);
+    if (state.patternNamed) {
+        const Cell centre = loadCentre();
+        loadPattern(state.patternPath, centre.x, centre.y);
+    } else {
+        plantSeed(seedPattern, seedPatternLength, state.worldWidth / 2, state.worldHeight / 2);
+    }
 }
 
 void initWindow() {
@@ -91,6 +106,7 @@ void initWindow() {
 }
 
 void startWorld() {
+    settleWorldHome();
     clearWorld();
     // Sets up the view only: the window system's first reshape, when the
     // window is shown, must not restore the world either.
@@ -101,4 +117,6 @@ void startWorld() {
     // generation 0 while the back buffer holds generation 1.
     stepWorld();
     state.rateBaseTime = elapsedMilliseconds();
+    if (fitAfterStart)
+        fitViewToLiveCells();
 }

@@ -39,6 +39,10 @@ struct UndoRecord {
     WorldSides sizeAfter = {0, 0};   // and left; the same but for a world size
     std::int64_t originX = 0;  // where the world lay on the plane when the step closed
     std::int64_t originY = 0;  // (ground/state.h's worldOrigin): its cells' frame
+    std::int64_t originBeforeX = 0;  // and where it lay when the step opened
+    std::int64_t originBeforeY = 0;
+    EdgeMode edgesBefore = EdgeMode::die;  // the edge mode the step found
+    EdgeMode edgesAfter = EdgeMode::die;   // and left: opening a file may change it
     CellBox selectionBefore = {0, 0, 0, 0};  // the selection the step found
     CellBox selectionAfter = {0, 0, 0, 0};   // and left: a turn turns it
     bool stretched = false;  // worldSize: the world after is the world before

@@ -27,6 +27,8 @@ struct OpenStep {
     GenerationMark before = {0, WorldHolds::counted};
     WorldSides size = {0, 0};       // the world's size at the start
     CellBox selection = {0, 0, 0, 0};  // the selection at the start
+    PlaneOrigin origin = {0, 0};    // where the world lay on the plane at the start
+    EdgeMode edges = EdgeMode::die; // and the edge mode
     bool moved = false;             // the world moved on the plane since: `shift`
     Cell shift = {0, 0};            // where the picture before lies in the world now
 };
@@ -264,6 +266,7 @@ void collectChanges(UndoRecord* record) {
 
 bool recordsChange(const UndoRecord& record) {
     return record.kind == StepKind::worldSize || !record.born.empty() || !record.died.empty() ||
+           record.edgesBefore != record.edgesAfter ||
            record.before.generation != record.after.generation;
 }
 
@@ -333,6 +336,8 @@ void beginUndoStep() {
     openStep.selection = state.edit.selection;
     openStep.moved = false;
     openStep.shift = {0, 0};
+    openStep.origin = worldOrigin();
+    openStep.edges = edgeMode();
 }
 
 void coverCells(const CellBox& box) {
@@ -408,6 +413,10 @@ void endUndoStep() {
     const PlaneOrigin origin = worldOrigin();
     record.originX = origin.x;
     record.originY = origin.y;
+    record.originBeforeX = openStep.origin.x;
+    record.originBeforeY = openStep.origin.y;
+    record.edgesBefore = openStep.edges;
+    record.edgesAfter = edgeMode();
     openStep.pictureBefore = std::vector<bool>();
     openStep.covered.clear();
     if (recordsChange(record))

@@ -171,11 +171,6 @@ struct PlaneOrigin {
 PlaneOrigin worldOrigin();
 
 // The edge mode the state holds, as the menu names it.
-enum class EdgeMode {
-    die,
-    wrap,
-    unbounded,
-};
 EdgeMode edgeMode();
 
 // The overlay's rate counts from now and from the current generation.

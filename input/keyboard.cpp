@@ -105,7 +105,7 @@ static std::optional<CellBox> shownCellsBox() {
 
 // The flat view at the largest zoom that shows every live cell on screen,
 // centred on them; with none, the view "r" gives.
-static void fitViewToLiveCells() {
+void fitViewToLiveCells() {
     const std::optional<CellBox> box = shownCellsBox();
     if (!box) {
         resetView();

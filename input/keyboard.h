@@ -12,3 +12,7 @@ void onKey(unsigned char key, int x, int y);
 // else the arrow keys move the picture as 4, 6, 2 and 8 do (Left as 4,
 // Right as 6, Down as 2, Up as 8).
 void onSpecialKey(int key, int x, int y);
+
+// "F": the flat view at the largest zoom that shows every live cell on
+// screen, centred on them; with none, the view "r" gives.
+void fitViewToLiveCells();

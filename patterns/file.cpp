@@ -193,8 +193,11 @@ PatternCheck checkPatternFile(const char* path) {
     if (opening != Opening::read && opening != Opening::outOfMemory)
         return check;
     try {
-        if (opening == Opening::read)
+        if (opening == Opening::read) {
             check.box = measurePatternBytes(bytes);
+            if (check.box)
+                check.rule = readPatternBytes(bytes, 0, 0, 1, 1, ignoreCell, nullptr).rule;
+        }
         if (opening == Opening::read && !check.box)
             check.refusal =
                 refusalOf(file, readPatternBytes(bytes, 0, 0, 1, 1, ignoreCell, nullptr));

@@ -115,6 +115,7 @@ std::optional<PatternBox> measurePatternFile(const char* path);
 struct PatternCheck {
     std::optional<PatternBox> box;
     std::string refusal;  // empty when the file gives live cells
+    std::string rule;     // the rule the file declares, as written; empty for none
 };
 PatternCheck checkPatternFile(const char* path);
 

@@ -183,17 +183,22 @@ TEST_F(EndToEndDragDrop, AFileDroppedOpensAsTheCommandLineWouldAndLReloadsIt) {
     expectCells(openedBlinker);
 }
 
+// The file opens on the unbounded plane, in a world of its own that holds
+// it; the window stays as it was, and "F" shows both cells, 300 apart.
 TEST_F(EndToEndDragDrop, ADroppedFileTooLargeForTheWorldOpensInAWorldThatHoldsIt) {
-    // 301 cells wide: margins of 76 cells make the world 453 x 256, at zoom 1.
     const std::string wide = writePattern("wide.rle", "x = 301, y = 1\no299bo!\n");
     EXPECT_EQ(dropFile(fileUri(wide)), takenAnswers("text/uri-list"));
-    const WindowSize size = waitForWindowSize(display, window, {453, 256}, 3000);
-    EXPECT_EQ(size.width, 453);
-    EXPECT_EQ(size.height, 256);
-    // The box's lower-left cell is at (453 / 2 - 301 / 2, 256 / 2).
-    const Spots cells = {{76, 128}, {376, 128}};
-    picture = waitForGreen(display, window, cells, 3000);
-    expectCellsPicture(picture, cells, 1);
+    sleepFor(300);
+    const WindowSize size = windowSize(display, window);
+    EXPECT_EQ(size.width, 512);
+    EXPECT_EQ(size.height, 512);
+    focusWindow(display, window);
+    ASSERT_TRUE(typeCharacter(display, 'F'));
+    picture = waitForSteadyPicture(display, window, 300, 3000);
+    const Spots green = greenPixels(picture);
+    ASSERT_EQ(green.size(), 2u) << "at zoom 1 each cell is a pixel";
+    EXPECT_EQ(std::next(green.begin())->first - green.begin()->first, 300);
+    EXPECT_EQ(std::next(green.begin())->second, green.begin()->second);
 }
 
 struct DroppedText {

@@ -54,7 +54,8 @@ struct BadSize {
 };
 
 // Zero and negative sides, text without digits, and a side beyond int and
-// beyond the GL limit (16384 on llvmpipe: a wide window, but only 20 high).
+// beyond the GL limit (16384 on llvmpipe: a wide world, but only 20 high,
+// in a window as wide as the screen).
 const BadSize badSizes[] = {
     {"0", "-5", {1, 1}},
     {"-7", "50", {1, 50}},
@@ -65,9 +66,11 @@ TEST_F(EndToEndStartup, BadSizesAreReportedOnceAndReplacedByTheNearestValidOne) 
     for (const BadSize& bad : badSizes) {
         SCOPED_TRACE(std::string("-size ") + bad.width + " " + bad.height);
         launch({"-size", bad.width, bad.height});
-        const WindowSize size = waitForWindowSize(display, window, bad.used, 2000);
-        EXPECT_EQ(size.width, bad.used.width);
-        EXPECT_EQ(size.height, bad.used.height);
+        // The window no larger than the 1280 x 1100 screen.
+        const WindowSize shown = {std::min(bad.used.width, 1280), std::min(bad.used.height, 1100)};
+        const WindowSize size = waitForWindowSize(display, window, shown, 2000);
+        EXPECT_EQ(size.width, shown.width);
+        EXPECT_EQ(size.height, shown.height);
         // Still alive a moment later, when the first frames are through.
         sleepFor(300);
         EXPECT_TRUE(isRunning(program));

@@ -184,6 +184,7 @@ const std::initializer_list<const char*> gliderRows = {".*.", "..*", "***"};
 
 TEST_F(Prompt, OpenLoadsTheFileAsAtStartUpAndLReloadsIt) {
     setWorld(cellsFromText(256, 256, 10, 10, {"**", "**"}));
+    const PlaneOrigin start = worldOrigin();
     const std::string path = writePatternFile(folder, "glider.rle", gliderRle);
     ::testing::internal::CaptureStdout();
     enterAt(openKey, path);
@@ -195,7 +196,6 @@ TEST_F(Prompt, OpenLoadsTheFileAsAtStartUpAndLReloadsIt) {
     EXPECT_EQ(state.generation - 1, -1);
     EXPECT_EQ(state.patternPath, path);
 
-    // "l" reloads the opened file; undo takes the open back.
     setCell(0, 0, true);
     ::testing::internal::CaptureStdout();
     press('l');
@@ -203,12 +203,17 @@ TEST_F(Prompt, OpenLoadsTheFileAsAtStartUpAndLReloadsIt) {
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(readWorld(), glider);
     ::testing::internal::CaptureStdout();
-    press(26);  // Ctrl+Z: the reload
-    press(26);  // the cell
-    press(26);  // the open
+    press(26);  // Ctrl+Z: the open (the reload changed nothing the picture showed)
+    press(26);
+    press(26);
     ::testing::internal::GetCapturedStdout();
     onDisplay();
-    EXPECT_EQ(readWorld(), cellsFromText(256, 256, 10, 10, {"**", "**"}));
+    // The block is back at its place on the plane, which the world grew to
+    // hold with a margin.
+    const PlaneOrigin now = worldOrigin();
+    EXPECT_EQ(readWorld(), cellsFromText(state.worldWidth, state.worldHeight,
+                                         int(10 + start.x - now.x), int(10 + now.y - start.y),
+                                         {"**", "**"}));
 
     // The history offers the path on Up.
     press(openKey);
@@ -218,15 +223,18 @@ TEST_F(Prompt, OpenLoadsTheFileAsAtStartUpAndLReloadsIt) {
 }
 
 // Cells 400 apart need a world of 603 cells across (a margin of a quarter
-// of the pattern's width on each side), which the window takes
-// before the cells go in; undo brings back the world before.
+// of the pattern's width on each side): the file opens on the unbounded
+// plane in a world of that size, the window staying as it is; undo brings
+// back the world before.
 TEST_F(Prompt, OpenGivesTheWorldTheSizeStartUpWouldChoose) {
     setWorld(cellsFromText(256, 256, 10, 10, {"***"}));
     const std::string path = writePatternFile(folder, "far.rle", "x = 401, y = 1\no399bo!\n");
     enterAt(openKey, path);
     EXPECT_FALSE(state.prompt.open);
-    EXPECT_TRUE(pumpUntil([] { return state.windowWidth == 603 && !worldAwaitsRestore(); }, 5000));
+    EXPECT_TRUE(pumpUntil([] { return state.worldWidth == 603 && !worldAwaitsRestore(); }, 5000));
     ASSERT_EQ(state.worldWidth, 603);
+    EXPECT_TRUE(state.unbounded);
+    EXPECT_EQ(state.windowWidth, 512);
     pumpEvents(50);
     EXPECT_EQ(state.worldHeight, 256);
     // The box's lower-left cell at (603 / 2 - 401 / 2, 256 / 2 - 1 / 2).
@@ -237,13 +245,13 @@ TEST_F(Prompt, OpenGivesTheWorldTheSizeStartUpWouldChoose) {
     ::testing::internal::CaptureStdout();
     press(26);
     ::testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(pumpUntil([] { return state.windowWidth == 256 && !worldAwaitsRestore(); }, 5000));
+    ASSERT_TRUE(pumpUntil([] { return state.worldWidth == 256 && !worldAwaitsRestore(); }, 5000));
     pumpEvents(50);
     EXPECT_EQ(readWorld(), cellsFromText(256, 256, 10, 10, {"***"}));
     ::testing::internal::CaptureStdout();
     press(25);  // Ctrl+Y: the open again
     ::testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(pumpUntil([] { return state.windowWidth == 603 && !worldAwaitsRestore(); }, 5000));
+    ASSERT_TRUE(pumpUntil([] { return state.worldWidth == 603 && !worldAwaitsRestore(); }, 5000));
     pumpEvents(50);
     EXPECT_EQ(readWorld(), far);
 }

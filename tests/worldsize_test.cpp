@@ -132,14 +132,18 @@ struct StartCase {
     float zoom;
 };
 
-TEST_F(StartWorld, TheScreenAndTheGlLimitsCapTheWorldAndChooseTheZoom) {
+// The world is the plane's around the pattern: only the GL limits cap it;
+// the screen chooses the zoom (the window fits the screen once made).
+TEST_F(StartWorld, TheGlLimitsCapTheWorldAndTheScreenChoosesTheZoom) {
     const StartCase cases[] = {
         {"small pattern", "x = 3, y = 3\nbo$2bo$3o!\n", 1280, 1100, 16384, 256, 256, 2.0f},
         {"gun at zoom 2", rleFrame(299, 239), 1280, 1100, 16384, 449, 359, 2.0f},
         // 898 pixels don't fit an 800 pixel screen.
         {"gun at zoom 1", rleFrame(299, 239), 800, 600, 16384, 449, 359, 1.0f},
-        {"wide pattern capped", "#Life 1.06\n-300 0\n300 5\n", 800, 600, 16384, 800, 256, 1.0f},
-        {"tall pattern capped", "#Life 1.06\n0 400\n", 1280, 700, 16384, 256, 700, 1.0f},
+        {"wide pattern, wider than the screen", "#Life 1.06\n-300 0\n300 5\n", 800, 600, 16384,
+         903, 256, 1.0f},
+        {"tall pattern, taller than the screen", "#Life 1.06\n0 400\n", 1280, 700, 16384, 256,
+         864, 1.0f},
         {"GL limits", rleFrame(299, 239), 1280, 1100, 300, 300, 300, 2.0f},
         // Never smaller than the default world, even on a smaller screen.
         {"small screen", "x = 3, y = 3\nbo$2bo$3o!\n", 400, 300, 16384, 256, 256, 1.0f},

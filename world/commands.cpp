@@ -54,13 +54,15 @@ void scatterRandomCells() {
     });
 }
 
+// On the plane the file's cells come back at their places on the plane.
 void reloadPattern() {
     if (!state.patternNamed)
         return;
     changeWholeWorld(WorldChange::anew, [] {
         clearWorld();
         state.snapshotStale = true;
-        loadPattern(state.patternPath, state.worldWidth / 2, state.worldHeight / 2);
+        const Cell centre = loadCentre();
+        loadPattern(state.patternPath, centre.x, centre.y);
     });
 }
 
@@ -117,8 +119,15 @@ WorldSides worldSides() {
 }
 
 // A world size taken back or done again goes through the same size change.
+// The edges come back with the size: opening a file may have left the
+// plane, or gone onto it.
 void applyWorldSize(const UndoRecord& record, bool forward) {
     replaceSnapshotOfSize(record, forward);
+    const EdgeMode edges = forward ? record.edgesAfter : record.edgesBefore;
+    state.unbounded = edges == EdgeMode::unbounded;
+    state.wrapEdges = edges == EdgeMode::wrap;
+    state.planeX = forward ? record.originX : record.originBeforeX;
+    state.planeY = forward ? record.originY : record.originBeforeY;
     const WorldSides size = forward ? record.sizeAfter : record.sizeBefore;
     resizeWorld(size.width, size.height);
 }

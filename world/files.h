@@ -3,7 +3,11 @@
 #pragma once
 
 #include "patterns/pattern.h"
+#include "ground/state.h"
+#include "patterns/pattern.h"
 #include "patterns/writer.h"
+
+#include <cstdint>
 
 #include <string>
 
@@ -20,14 +24,36 @@ void loadPattern(const std::string& path, int ox, int oy);
 // The world that start-up chooses for a pattern whose live cells lie in
 // `box` (worldSizeHolding), no larger than the screen shows at zoom 1 nor
 // than `maxSide`, never smaller than 256 x 256; the zoom 2 while the
-// window of twice its size fits the screen, else 1.
+// window of twice its size fits the screen, else 1. A bounded "Die" world:
+// what a driver without offscreen homes gets.
 struct PatternWorld {
     int width;
     int height;
     float zoom;
+    EdgeMode edges = EdgeMode::die;  // the plane, or the grid the file's rule names
+    std::int64_t planeX = 0;         // on the plane: where the world lies on it
+    std::int64_t planeY = 0;
 };
 PatternWorld worldForPattern(const PatternBox& box, int screenWidth, int screenHeight,
                              int maxSide);
+
+// The world a pattern file opens in, as at start-up without -size: the
+// bounded grid its rule names (":T" a torus, ":P" a bounded plane, the
+// pattern centred as such grids centre it), else the unbounded plane, its
+// world around the pattern's cells with a margin. A grid Tessel doesn't run
+// is told in one line on stderr, and the file opens on the plane. The zoom
+// as worldForPattern's; a world larger than the screen shows is fitted
+// once its cells are in (the window is a view).
+PatternWorld worldForFile(const PatternCheck& check, const std::string& path, int screenWidth,
+                          int screenHeight, int maxSide);
+
+// Puts the state in `world`'s size, edges and place on the plane (not the
+// window's size).
+void takePatternWorld(const PatternWorld& world);
+
+// The centre loadPattern places a file's cells around, for the world as it
+// is: its middle for a bounded world, the plane's origin on the plane.
+Cell loadCentre();
 
 // The largest world side this GL implementation's textures and viewports
 // take, at most largestWorldSide.

@@ -13,8 +13,9 @@
 
 // Cells kept between the live cells and the world's edges.
 constexpr int planeMargin = 32;
-// The world's smallest side on the plane.
-constexpr int smallestPlaneSide = 64;
+// The world's smallest side on the plane, the default world's: a world
+// opened at it keeps its place in the window.
+constexpr int smallestPlaneSide = 256;
 
 // Puts the plane in force ("Unbounded"), moving the world into an offscreen
 // home as it is: false, with one line on stderr, where the driver has none.
