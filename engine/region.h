@@ -38,6 +38,8 @@ struct StepArea {
     bool wholeWorld;
     const std::vector<CellBox>* boxes;
     CellBox bounds;  // the smallest box around the boxes
+    bool rewritten;  // the world was written from outside the cell operations since
+                     // the last step: a live cell's alpha may be anything above 0
 };
 
 // Edits. Each takes the world size and edge mode from the program state.
