@@ -5,6 +5,7 @@
 #include "app/state.h"
 #include "app/windowhints.h"
 #include "app/worldstate.h"
+#include "engine/population.h"
 #include "engine/world.h"
 #include "input/menus.h"
 #include "view/view.h"
@@ -22,8 +23,12 @@ static void updateWorld() {
     // k generations per frame are drawn once, after the last of them; a
     // frame between two timed steps draws like a stopped one.
     if (const int steps = takeFrameSteps(); steps > 0) {
-        for (int i = 0; i < steps; ++i)
+        // Only the generation shown is counted for the overlay.
+        leaveStepsUncounted(true);
+        for (int i = 1; i < steps; ++i)
             stepGeneration();
+        leaveStepsUncounted(false);
+        stepGeneration();
     } else if (state.snapshotStale) {
         refreshSnapshot();
         state.snapshotStale = false;

@@ -39,6 +39,7 @@ struct StepCount {
 };
 PopulationCounting counting = PopulationCounting::stepCounts;
 StepCount stepCount;
+bool stepsUncounted = false;  // leaveStepsUncounted's flag
 
 bool loadQueryFunctions() {
     // glXGetProcAddress gives an address for any name, so the version or
@@ -154,7 +155,7 @@ std::int64_t countLiveCellsByReadBack() {
 // Only while the overlay shows: a step without it counts nothing.
 void beginStepCount() {
     stepCount.holds = false;
-    if (!state.showInfo || counting != PopulationCounting::stepCounts ||
+    if (stepsUncounted || !state.showInfo || counting != PopulationCounting::stepCounts ||
         cellCounter() != CellCounter::occlusionQuery)
         return;
     query.beginQuery(GL_SAMPLES_PASSED, stepCount.query);
@@ -169,6 +170,10 @@ void endStepCount() {
     stepCount.holds = true;
     stepCount.width = state.worldWidth;
     stepCount.height = state.worldHeight;
+}
+
+void leaveStepsUncounted(bool uncounted) {
+    stepsUncounted = uncounted;
 }
 
 void forgetStepCount() {

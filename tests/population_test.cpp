@@ -155,6 +155,38 @@ TEST_F(Population, CountsNothingWhileTheOverlayIsOff) {
     glDeleteQueries(1, &outer);
 }
 
+// The steps of a frame before its last one count nothing: inside a query
+// of the test's own, only the counted step's query can't begin.
+TEST_F(Population, OnlyTheFramesLastStepCounts) {
+    writeWorld(randomCells(256, 256, 3, 8));
+    stepGeneration();
+    state.showInfo = true;
+    GLuint outer = 0;
+    glGenQueries(1, &outer);
+    for (bool uncounted : {true, false}) {
+        SCOPED_TRACE(uncounted ? "uncounted" : "counted");
+        leaveStepsUncounted(uncounted);
+        glBeginQuery(GL_SAMPLES_PASSED, outer);
+        stepGeneration();
+        glEndQuery(GL_SAMPLES_PASSED);
+        EXPECT_EQ(glGetError(), uncounted ? GLenum(GL_NO_ERROR) : GLenum(GL_INVALID_OPERATION));
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        if (uncounted) {
+            EXPECT_FALSE(stepCountHolds());
+        }
+    }
+    leaveStepsUncounted(false);
+    // A frame of 8 steps: the count holds and is exact.
+    state.running = true;
+    state.speed = fullSpeed + 3;
+    onDisplay();
+    ASSERT_TRUE(stepCountHolds());
+    EXPECT_EQ(shownPopulation(), liveCount(readSnapshot()));
+    state.running = false;
+    glDeleteQueries(1, &outer);
+}
+
 // The second line of the overlay: population, speed (or that the
 // simulation stands still) and the rule, drawn only with the overlay.
 TEST_F(Population, OverlaysSecondLineReadsCellsSpeedAndRule) {
