@@ -22,7 +22,9 @@
 // ways of counting the population, side by side ("population" alone). Last, pattern files
 // of soup read and loaded (bench/loading.cpp); "loading" runs that alone.
 // Last of all, what the undo history costs a run (bench/undo.cpp); "undo"
-// runs that alone; "rules" runs the step under every named rule alone.
+// runs that alone; "rules" runs the step under every named rule alone (at
+// the listed sides, if any): rules on whole neighbourhoods under each of
+// their two plans, forced, then the plan the program's trial chooses.
 // "sides" runs the first measurements alone, at the listed world sides
 // (as large as the screen holds) in place of the usual ones. The view
 // below zoom 1 (bench/view.cpp) comes after the undo history; "view" runs

@@ -10,9 +10,10 @@
 // Every rate is stepGeneration() alone with glFinish at the end of a block
 // or run; a fixed run counts the fastest of up to three, the kinds taking
 // turns, since other work on the machine slows single runs (one only when
-// a round takes more than 10 s). World sides the screen
-// can't hold are skipped and said so. First, what one flush of llvmpipe's
-// rendering costs: a point drawn and glFinish.
+// a round takes more than 10 s). The glider also runs in the program's
+// frames at the fastest speed with the overlay on, the rate the overlay
+// reads. World sides the screen can't hold are skipped and said so. First,
+// what one flush of llvmpipe's rendering costs: a point drawn and glFinish.
 #include "app/shell.h"
 #include "app/speed.h"
 #include "app/state.h"

@@ -43,7 +43,8 @@ bool methodChosen();
 // per rule on whole neighbourhoods put in force, not one per frame.
 int methodChoicesMade();
 
-// The method the last trial chose; StepMethod::neighbourhoods until one has.
+// The method the trial for the rule planned last chose;
+// StepMethod::neighbourhoods until it has.
 StepMethod chosenMethod();
 
 // Seconds of the fastest timed step of each plan in the last trial.

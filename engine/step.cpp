@@ -5,7 +5,9 @@
 // two passes; every other rule follows the plan made for it (stepplan.h).
 // Rules that look at the arrangement of the neighbours, not just their
 // number, have each shifted quad set a stencil bit of its own instead, so
-// that the passes test the neighbourhood itself.
+// that the passes test the neighbourhood itself, or that the lookup
+// (lookup.h) replaces it by what the rule makes of it; which of the two
+// runs, planchoice.h decides by timing.
 // Every pass covers the step's area: the whole world, or the boxes of the
 // active region (region.h).
 #include "app/text.h"
