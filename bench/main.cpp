@@ -375,21 +375,35 @@ static std::vector<double> measureRuleRates(int side, bool wrap, double seconds)
 }
 
 // What the program's own trial chooses for each rule on whole
-// neighbourhoods, on a fresh soup, and the fastest step of each plan.
+// neighbourhoods, on a fresh soup and on a 32 x 32 patch of it alone in the
+// empty world (the step keeps to the active region), and the fastest step
+// of each plan.
 static void measureRuleChoices(int side) {
     std::printf("\nthe trial's choice at %dx%d (die), fastest timed step of each plan:\n", side,
                 side);
-    std::printf("%-20s %10s %10s %8s\n", "rule", "passes ms", "lookup ms", "chosen");
+    std::printf("%-20s %-6s %10s %10s %8s\n", "rule", "start", "passes ms", "lookup ms", "chosen");
     for (const MeasuredRule& rule : measuredRules()) {
         if (rule.method != MethodPreference::lookup)
             continue;
-        prepareWorld(side, false);
-        state.rule = readRule(rule.notation).rule;
-        runSteps(2 * trialStepsPerPlan);
-        const TrialTimes times = lastTrialTimes();
-        std::printf("%-20s %10.2f %10.2f %8s\n", rule.name, 1000.0 * times.passes,
-                    1000.0 * times.lookup,
-                    chosenMethod() == StepMethod::lookup ? "lookup" : "passes");
+        for (bool patch : {false, true}) {
+            prepareWorld(side, false);
+            if (patch) {
+                std::vector<unsigned char> alpha(size_t(side) * side);
+                glReadPixels(0, 0, side, side, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+                clearWorld();
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x)
+                        if (alpha[size_t(y) * side + x] != 0)
+                            setCell(side / 2 + x, side / 2 + y, true);
+            }
+            planForStep(conwayRule);  // the rule below is met anew: a trial of its own
+            state.rule = readRule(rule.notation).rule;
+            runSteps(2 * trialStepsPerPlan);
+            const TrialTimes times = lastTrialTimes();
+            std::printf("%-20s %-6s %10.2f %10.2f %8s\n", rule.name, patch ? "patch" : "soup",
+                        1000.0 * times.passes, 1000.0 * times.lookup,
+                        chosenMethod() == StepMethod::lookup ? "lookup" : "passes");
+        }
     }
     std::fflush(stdout);
 }

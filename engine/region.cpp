@@ -312,7 +312,7 @@ void noteWorldRestored(bool snapshotFitsWorld) {
     region.age = 0;
 }
 
-StepArea planStepArea(bool snapshotFitsWorld) {
+StepArea planStepArea(bool mayKeepToRegion) {
     fitToWorld();
     region.boxes.clear();
     if (!partialStepsAllowed) {
@@ -321,7 +321,7 @@ StepArea planStepArea(bool snapshotFitsWorld) {
     }
     readBackIfDue();
     findCoveredTiles();
-    const bool whole = !snapshotFitsWorld || everyTile(region.covered);
+    const bool whole = !mayKeepToRegion || everyTile(region.covered);
     region.wholeLastTime = whole;
     if (whole)
         region.bounds = {0, 0, state.worldWidth, state.worldHeight};

@@ -59,9 +59,10 @@ void noteSnapshotReplaced();
 void noteWorldRestored(bool snapshotFitsWorld);
 
 // Chooses what the coming step covers, reading the world back first when
-// the region is due for it. With `snapshotFitsWorld` false the step must
-// re-specify the snapshot and covers the whole world.
-StepArea planStepArea(bool snapshotFitsWorld);
+// the region is due for it. With `mayKeepToRegion` false the step covers
+// the whole world: it must when it re-specifies a snapshot of another
+// size, and a timed step does in worlds that aren't too large.
+StepArea planStepArea(bool mayKeepToRegion);
 // The step planned last has been taken.
 void noteStepTaken();
 

@@ -292,6 +292,18 @@ static void writeNextGeneration(const StepPlan& plan) {
     }
 }
 
+// Worlds up to this many cells are timed whole.
+constexpr long long largestTimedWorld = 1024 * 1024;
+
+// A step the plan's trial times covers the whole world, whatever the
+// region, where the world isn't too large for that to hold up the program:
+// a pattern that starts small may fill the world later, and over a few
+// tiles both plans cost about the same. Covering more changes no cell.
+static bool coversWholeWorld(bool timed) {
+    return !snapshotFitsWorld() ||
+           (timed && (long long)state.worldWidth * state.worldHeight <= largestTimedWorld);
+}
+
 // The snapshot takes the world, the world the next generation. A step the
 // plan's trial times runs alone, the pipeline drained before and after.
 static void computeGeneration() {
@@ -302,7 +314,7 @@ static void computeGeneration() {
     const auto start = std::chrono::steady_clock::now();
     glReadBuffer(GL_BACK);
     glDrawBuffer(GL_BACK);
-    stepArea = planStepArea(snapshotFitsWorld());
+    stepArea = planStepArea(!coversWholeWorld(timed));
     clearStepStencil();
     copyStepAreaToSnapshot();
     writeNextGeneration(plan);

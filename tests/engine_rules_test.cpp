@@ -10,6 +10,7 @@
 
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cctype>
 #include <random>
 #include <string>
@@ -379,6 +380,35 @@ TEST_F(MethodChoice, MadeOnceByTimingAndKept) {
     }
     preferStepMethod(MethodPreference::fastest);
     state.running = false;
+}
+
+// The trial's steps cover the whole world, the steps after it the active
+// region again: a patch in one corner of a world of many tiles, each edge
+// mode, follows the rule through the trial and after it.
+TEST_F(MethodChoice, TrialOverTheWholeWorldThenTheRegion) {
+    constexpr int side = 160;
+    for (bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "wrap" : "die");
+        resetProgram(side, side);
+        state.wrapEdges = wrap;
+        preferStepMethod(MethodPreference::fastest);
+        ASSERT_TRUE(chooseRule(wrap ? "B2-a/S12" : "B2ci3ai4c8/S02ea3ekiqj4iz5ar6i7e"));
+        const Cells soup = randomCells(side, side, 3, 15);
+        Cells expected(soup.size());
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                expected[size_t(y) * side + x] = soup[size_t(y) * side + x];
+        writeWorld(expected);
+        for (int g = 1; g <= 2 * trialStepsPerPlan + 20; ++g) {
+            stepGeneration();
+            expected = stepRuleReference(expected, side, side, wrap, state.rule);
+            ASSERT_EQ(readWorld(), expected) << "generation " << g;
+        }
+        EXPECT_TRUE(methodChosen());
+        int columns = 0, rows = 0;
+        const std::vector<bool> tiles = activeTiles(&columns, &rows);
+        EXPECT_LT(std::count(tiles.begin(), tiles.end(), true), columns * rows);
+    }
 }
 
 // The lookup puts back the pixel state it changes. (The map is read as
