@@ -283,7 +283,9 @@ TEST_F(Population, StepsCountEveryRuleEdgeModeSpeedAndRegionExactly) {
     struct World {
         int width, height, windowWidth, windowHeight;
     } worlds[] = {{256, 256, 512, 512}, {97, 41, 512, 512}, {200, 120, 200, 120}};
-    const char* rules[] = {"B3/S23", "B36/S23", "B3/S012345678"};  // Conway, marked, counts alone
+    // Conway, marked, counts alone, and on whole neighbourhoods (the trial's
+    // steps, then the plan it chose).
+    const char* rules[] = {"B3/S23", "B36/S23", "B3/S012345678", "B3/S2-i34q"};
     const int speeds[] = {fullSpeed, fullSpeed + 3, 3};  // 1 and 8 per frame, 10 a second
     for (const World& world : worlds)
         for (bool wrap : {false, true})
