@@ -24,13 +24,15 @@
 // Last of all, what the undo history costs a run (bench/undo.cpp); "undo"
 // runs that alone; "rules" runs the step under every named rule alone (at
 // the listed sides, if any): rules on whole neighbourhoods under each of
-// their two plans, forced, then the plan the program's trial chooses.
+// their two plans, forced, then the plan the program's trial chooses, and
+// the program's frames at 16 generations a frame against Life's.
 // "sides" runs the first measurements alone, at the listed world sides
 // (as large as the screen holds) in place of the usual ones. The view
 // below zoom 1 (bench/view.cpp) comes after the undo history; "view" runs
 // it alone; the editing marks (bench/editmarks.cpp) come last, "edit" runs
 // them alone.
 #include "app/shell.h"
+#include "app/speed.h"
 #include "app/state.h"
 #include "bench/allocations.h"
 #include "bench/bench.h"
@@ -408,6 +410,43 @@ static void measureRuleChoices(int side) {
     std::fflush(stdout);
 }
 
+// The program's frames at 16 generations a frame, overlay on, each rule on
+// whole neighbourhoods alternating with Conway's from the same fresh soup,
+// three rounds: the plan the trial chooses in the first, untimed frame.
+static void measureRuleFrames(int side, double seconds) {
+    constexpr int perFrame = 16;
+    constexpr int rounds = 3;
+    std::printf("\nrunning frames at %d a frame, %dx%d (die), overlay on, against Life "
+                "alternating, generations per second:\n",
+                perFrame, side, side);
+    std::printf("%-20s %10s %10s %8s\n", "rule", "rule/s", "Life/s", "ratio");
+    for (const MeasuredRule& rule : measuredRules()) {
+        if (rule.method != MethodPreference::lookup)
+            continue;
+        double time[2] = {0.0, 0.0};
+        long generations[2] = {0, 0};
+        for (int round = 0; round < rounds; ++round)
+            for (int kind = 0; kind < 2; ++kind) {
+                prepareWorld(side, false);
+                state.rule = kind == 0 ? readRule(rule.notation).rule : conwayRule;
+                state.showInfo = true;
+                state.speed = fullSpeed + 4;  // 16 a frame
+                onDisplay();                  // the trial's steps, untimed
+                const Clock::time_point start = Clock::now();
+                while (secondsSince(start) < seconds / rounds) {
+                    onDisplay();
+                    generations[kind] += perFrame;
+                }
+                time[kind] += secondsSince(start);
+            }
+        const double rate = generations[0] / time[0];
+        const double life = generations[1] / time[1];
+        std::printf("%-20s %10.1f %10.1f %8.2f\n", rule.name, rate, life, rate / life);
+        std::fflush(stdout);
+    }
+    state = ProgramState{};
+}
+
 static void measureRules(double seconds, std::vector<int> sides) {
     if (sides.empty())
         sides.assign(std::begin(ruleWorldSides), std::end(ruleWorldSides));
@@ -445,6 +484,7 @@ static void measureRules(double seconds, std::vector<int> sides) {
     }
     std::fflush(stdout);
     measureRuleChoices(sides.back());
+    measureRuleFrames(sides.back(), seconds);
 }
 
 // What one save costs on the running soup of each world size: the one
