@@ -1,7 +1,7 @@
 // tesselbench: how fast Tessel computes and shows generations on this
 // machine, in the program's own window on the real GL pipeline.
 //
-//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | population | loading | undo | rules | view | edit | graph | sides SIDE...]
+//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | population | loading | undo | rules [SIDE...] | view | edit | graph | sides SIDE...]
 //
 // SECONDS (default 2) is the time spent on each of the three measurements
 // of every world size and edge mode; with the memory run at the end the
@@ -22,7 +22,10 @@
 // ways of counting the population, side by side ("population" alone). Last, pattern files
 // of soup read and loaded (bench/loading.cpp); "loading" runs that alone.
 // Last of all, what the undo history costs a run (bench/undo.cpp); "undo"
-// runs that alone; "rules" runs the step under every named rule alone.
+// runs that alone; "rules" runs the step under every named rule alone (at
+// the listed sides, if any): rules on whole neighbourhoods under each of
+// their two plans, forced, then the plan the program's trial chooses, and
+// the program's frames at 16 generations a frame against Life's.
 // "sides" runs the first measurements alone, at the listed world sides
 // (as large as the screen holds) in place of the usual ones. The view
 // below zoom 1 (bench/view.cpp) comes after the undo history; "view" runs
@@ -33,6 +36,7 @@
 #include "ground/state.h"
 #include "bench/allocations.h"
 #include "bench/bench.h"
+#include "engine/planchoice.h"
 #include "engine/stepplan.h"
 #include "engine/world.h"
 #include "patterns/writer.h"
@@ -315,29 +319,45 @@ static void printMeasurement(const Measurement& m) {
 // new generation (the mark included), after the eight that count.
 constexpr int ruleBlockGenerations = 5;
 
+// A rule measured under one plan: rules on whole neighbourhoods twice,
+// with their passes and with the lookup, each forced.
+struct MeasuredRule {
+    const char* name;
+    const char* notation;
+    MethodPreference method;
+};
+
 // The named rules and, past them, a MAP table of coin tosses (no B0): a
 // rule of no symmetry, as the general case of the neighbourhood step.
-static std::vector<NamedRule> measuredRules() {
-    std::vector<NamedRule> rules(namedRules, namedRules + namedRuleCount);
-    rules.push_back({"random table",
+static std::vector<MeasuredRule> measuredRules() {
+    std::vector<NamedRule> named(namedRules, namedRules + namedRuleCount);
+    named.push_back({"random table",
                      "MAPPQwdoLiBr/ikeDE4daUqX0m4RF4Q0y5ysXhPeLb5YctMb9hjhaVkR64HHDlE6japOWQxy3TimpfrlFGYsPXpMQ"});
+    std::vector<MeasuredRule> rules;
+    for (const NamedRule& rule : named) {
+        rules.push_back({rule.name, rule.notation, MethodPreference::passes});
+        if (planStep(readRule(rule.notation).rule).method == StepMethod::neighbourhoods)
+            rules.push_back({rule.name, rule.notation, MethodPreference::lookup});
+    }
     return rules;
 }
 
 // Generations per second of every measured rule, in the order of measuredRules.
 static std::vector<double> measureRuleRates(int side, bool wrap, double seconds) {
-    const std::vector<NamedRule> rules = measuredRules();
+    const std::vector<MeasuredRule> rules = measuredRules();
     std::vector<double> time(rules.size(), 0.0);
     long generations = 0;
-    for (const NamedRule& named : rules) {
+    for (const MeasuredRule& rule : rules) {
         prepareWorld(side, wrap);
-        state.rule = readRule(named.notation).rule;
+        preferStepMethod(rule.method);
+        state.rule = readRule(rule.notation).rule;
         runSteps(warmUpGenerations);
     }
     double slowest = 0.0;
     while (slowest < seconds) {
         for (size_t i = 0; i < rules.size(); ++i) {
             prepareWorld(side, wrap);
+            preferStepMethod(rules[i].method);
             state.rule = readRule(rules[i].notation).rule;
             // The step plans a rule it meets anew: once per block here,
             // once per choice in the program, so not timed.
@@ -349,41 +369,122 @@ static std::vector<double> measureRuleRates(int side, bool wrap, double seconds)
         }
         generations += ruleBlockGenerations;
     }
+    preferStepMethod(MethodPreference::fastest);
     std::vector<double> rates;
     for (double t : time)
         rates.push_back(generations / t);
     return rates;
 }
 
-static void measureRules(double seconds) {
+// What the program's own trial chooses for each rule on whole
+// neighbourhoods, on a fresh soup and on a 32 x 32 patch of it alone in the
+// empty world (the step keeps to the active region), and the fastest step
+// of each plan.
+static void measureRuleChoices(int side) {
+    std::printf("\nthe trial's choice at %dx%d (die), fastest timed step of each plan:\n", side,
+                side);
+    std::printf("%-20s %-6s %10s %10s %8s\n", "rule", "start", "passes ms", "lookup ms", "chosen");
+    for (const MeasuredRule& rule : measuredRules()) {
+        if (rule.method != MethodPreference::lookup)
+            continue;
+        for (bool patch : {false, true}) {
+            prepareWorld(side, false);
+            if (patch) {
+                std::vector<unsigned char> alpha(size_t(side) * side);
+                glReadPixels(0, 0, side, side, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
+                clearWorld();
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x)
+                        if (alpha[size_t(y) * side + x] != 0)
+                            setCell(side / 2 + x, side / 2 + y, true);
+            }
+            planForStep(conwayRule);  // the rule below is met anew: a trial of its own
+            state.rule = readRule(rule.notation).rule;
+            runSteps(2 * trialStepsPerPlan);
+            const TrialTimes times = lastTrialTimes();
+            std::printf("%-20s %-6s %10.2f %10.2f %8s\n", rule.name, patch ? "patch" : "soup",
+                        1000.0 * times.passes, 1000.0 * times.lookup,
+                        chosenMethod() == StepMethod::lookup ? "lookup" : "passes");
+        }
+    }
+    std::fflush(stdout);
+}
+
+// The program's frames at 16 generations a frame, overlay on, each rule on
+// whole neighbourhoods alternating with Conway's from the same fresh soup,
+// three rounds: the plan the trial chooses in the first, untimed frame.
+static void measureRuleFrames(int side, double seconds) {
+    constexpr int perFrame = 16;
+    constexpr int rounds = 3;
+    std::printf("\nrunning frames at %d a frame, %dx%d (die), overlay on, against Life "
+                "alternating, generations per second:\n",
+                perFrame, side, side);
+    std::printf("%-20s %10s %10s %8s\n", "rule", "rule/s", "Life/s", "ratio");
+    for (const MeasuredRule& rule : measuredRules()) {
+        if (rule.method != MethodPreference::lookup)
+            continue;
+        double time[2] = {0.0, 0.0};
+        long generations[2] = {0, 0};
+        for (int round = 0; round < rounds; ++round)
+            for (int kind = 0; kind < 2; ++kind) {
+                prepareWorld(side, false);
+                state.rule = kind == 0 ? readRule(rule.notation).rule : conwayRule;
+                state.showInfo = true;
+                state.speed = fullSpeed + 4;  // 16 a frame
+                onDisplay();                  // the trial's steps, untimed
+                const Clock::time_point start = Clock::now();
+                while (secondsSince(start) < seconds / rounds) {
+                    onDisplay();
+                    generations[kind] += perFrame;
+                }
+                time[kind] += secondsSince(start);
+            }
+        const double rate = generations[0] / time[0];
+        const double life = generations[1] / time[1];
+        std::printf("%-20s %10.1f %10.1f %8.2f\n", rule.name, rate, life, rate / life);
+        std::fflush(stdout);
+    }
+    state = ProgramState{};
+}
+
+static void measureRules(double seconds, std::vector<int> sides) {
+    if (sides.empty())
+        sides.assign(std::begin(ruleWorldSides), std::end(ruleWorldSides));
     std::vector<std::vector<double>> rates;  // a column per world and edge mode
-    for (int side : ruleWorldSides)
+    for (int side : sides)
         for (bool wrap : {false, true})
             rates.push_back(measureRuleRates(side, wrap, seconds));
 
-    std::printf("\nstep/s per rule, %d generations from the same soup per block:\n",
+    std::printf("\nstep/s per rule, %d generations from the same soup per block, and against Life:\n",
                 ruleBlockGenerations);
-    std::printf("%-20s %-34s %6s", "rule", "notation", "writes");
-    for (int side : ruleWorldSides)
+    std::printf("%-20s %-7s %-34s %6s", "rule", "plan", "notation", "writes");
+    for (int side : sides)
         for (const char* edge : {"die", "wrap"}) {
             char label[24];
             std::snprintf(label, sizeof label, "%d %s", side, edge);
-            std::printf(" %10s", label);
+            std::printf(" %17s", label);
         }
     std::printf("\n");
-    const std::vector<NamedRule> rules = measuredRules();
+    const std::vector<MeasuredRule> rules = measuredRules();
     for (size_t i = 0; i < rules.size(); ++i) {
         const Rule rule = readRule(rules[i].notation).rule;
+        const bool lookup = rules[i].method == MethodPreference::lookup;
         const StepPlan plan = planStep(rule);
-        // Conway's rule has a plan of its own: two passes, no mark.
-        const int writes = plan.method == StepMethod::conway ? 2 : plan.passCount + plan.marksLiveCells;
+        // Conway's rule has a plan of its own: two passes, no mark; the
+        // lookup writes three after its read-back and draw.
+        const int writes = plan.method == StepMethod::conway ? 2
+                           : lookup                          ? 3
+                                                             : plan.passCount + plan.marksLiveCells;
         // A table's 89 characters are cut to the column.
-        std::printf("%-20s %-34.34s %6d", rules[i].name, rules[i].notation, writes);
+        std::printf("%-20s %-7s %-34.34s %6d", rules[i].name, lookup ? "lookup" : "passes",
+                    rules[i].notation, writes);
         for (const std::vector<double>& column : rates)
-            std::printf(" %10.1f", column[size_t(i)]);
+            std::printf(" %9.1f (%4.2f)", column[i], column[i] / column[0]);
         std::printf("\n");
     }
     std::fflush(stdout);
+    measureRuleChoices(sides.back());
+    measureRuleFrames(sides.back(), seconds);
 }
 
 // What one save costs on the running soup of each world size: the one
@@ -500,7 +601,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc > 2 && std::strcmp(argv[2], "rules") == 0) {
-        measureRules(seconds);
+        std::vector<int> sides;
+        for (int i = 3; i < argc; ++i)
+            sides.push_back(std::atoi(argv[i]));
+        measureRules(seconds, sides);
         return 0;
     }
     if (argc > 2 && std::strcmp(argv[2], "view") == 0) {
@@ -525,7 +629,7 @@ int main(int argc, char** argv) {
         }
     std::printf("\nheap allocations per running frame, all worlds, by the calling image:\n");
     printAllocationOrigins(frames);
-    measureRules(seconds);
+    measureRules(seconds, {});
     measureSaving();
     measureMemory();
     measureSparseWorlds(seconds, 0);

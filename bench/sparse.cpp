@@ -10,9 +10,10 @@
 // Every rate is stepGeneration() alone with glFinish at the end of a block
 // or run; a fixed run counts the fastest of up to three, the kinds taking
 // turns, since other work on the machine slows single runs (one only when
-// a round takes more than 10 s). World sides the screen
-// can't hold are skipped and said so. First, what one flush of llvmpipe's
-// rendering costs: a point drawn and glFinish.
+// a round takes more than 10 s). The glider also runs in the program's
+// frames at the fastest speed with the overlay on, the rate the overlay
+// reads. World sides the screen can't hold are skipped and said so. First,
+// what one flush of llvmpipe's rendering costs: a point drawn and glFinish.
 #include "app/shell.h"
 #include "ground/state.h"
 #include "bench/bench.h"
@@ -146,6 +147,28 @@ SparseRates measureFixedRun(int side, const SparseKind& kind) {
             fixedRunGenerations};
 }
 
+// Generations per second of the glider running in the program's frames at
+// the fastest speed with the overlay on, as the overlay reads them.
+double measureRunningGlider(int side, double seconds) {
+    const SparseKind& glider = sparseKinds[0];
+    prepareSparseWorld(side, glider);
+    state.showInfo = true;
+    state.running = true;
+    state.speed = speedCount - 1;
+    const int perFrame = speedLadder[state.speed].count;
+    for (int i = 0; i < 2; ++i)  // warm up
+        onDisplay();
+    long generations = 0;
+    const Clock::time_point start = Clock::now();
+    while (secondsSince(start) < seconds || generations == 0) {
+        onDisplay();
+        generations += perFrame;
+    }
+    const double rate = generations / secondsSince(start);
+    state = ProgramState{};
+    return rate;
+}
+
 // Milliseconds for one flush of a single point's rendering, waited for.
 double measureFlush() {
     glDrawBuffer(GL_BACK);
@@ -179,6 +202,7 @@ void measureSparseWorlds(double seconds, int onlySide) {
     std::printf("%-9s %-8s %-4s %7s %9s %9s %8s\n", "world", "pattern", "edge", "gens", "whole/s",
                 "region/s", "ratio");
     double gliderSmallest = 0.0;
+    double runningSmallest = 0.0;
     for (int side : sparseSides) {
         if (onlySide != 0 && side != onlySide && side != sparseSides[0])
             continue;
@@ -198,12 +222,21 @@ void measureSparseWorlds(double seconds, int onlySide) {
                         r.region / r.whole);
             std::fflush(stdout);
             if (kind.start == Start::glider) {
-                if (gliderSmallest == 0.0)
+                const double running = measureRunningGlider(side, seconds);
+                if (gliderSmallest == 0.0) {
                     gliderSmallest = r.region;
-                else
+                    runningSmallest = running;
+                    std::printf("%-9s glider running, fastest speed, overlay on: %.1f/s\n", "",
+                                running);
+                } else {
                     std::printf("%-9s glider at %dx%d against %dx%d, region: %.1f %%\n", "", side,
                                 side, sparseSides[0], sparseSides[0],
                                 100.0 * r.region / gliderSmallest);
+                    std::printf("%-9s glider running, fastest speed, overlay on: %.1f/s, %.1f %% "
+                                "of %dx%d\n",
+                                "", running, 100.0 * running / runningSmallest, sparseSides[0],
+                                sparseSides[0]);
+                }
             }
         }
     }

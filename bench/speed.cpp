@@ -140,12 +140,13 @@ namespace {
 struct CountKind {
     const char* name;
     PopulationCounting counting;
+    bool overlay;  // false: the overlay off, nothing counted or drawn
     double time = 0.0;
     long frames = 0;
 };
 
 double runCountKind(CountKind& kind, int frames) {
-    state.showInfo = true;
+    state.showInfo = kind.overlay;
     choosePopulationCounting(kind.counting);
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < frames; ++i)
@@ -186,37 +187,43 @@ void prepareCountWorld(const CountWorld& world) {
 
 void measurePopulationCost(double seconds) {
     std::printf("\nthe overlay's population, one generation per frame, frames per second:\n");
-    std::printf("%-9s %-5s %-4s %9s %9s %9s %10s %10s %7s\n", "world", "start", "edge", "none/s",
-                "pass/s", "step/s", "pass:none", "step:none", "rounds");
+    std::printf("%-9s %-5s %-4s %9s %9s %9s %9s %10s %10s %10s %7s\n", "world", "start", "edge",
+                "off/s", "none/s", "pass/s", "step/s", "pass:none", "step:none", "on/off",
+                "rounds");
     for (const CountWorld& world : countWorlds) {
         if (world.side > glutGet(GLUT_SCREEN_WIDTH) || world.side > glutGet(GLUT_SCREEN_HEIGHT)) {
             std::printf("%dx%d skipped: larger than the screen\n", world.side, world.side);
             continue;
         }
         prepareCountWorld(world);
-        CountKind kinds[] = {{"none", PopulationCounting::none},
-                             {"pass", PopulationCounting::ownPass},
-                             {"step", PopulationCounting::stepCounts}};
+        CountKind kinds[] = {{"off", PopulationCounting::stepCounts, false},
+                             {"none", PopulationCounting::none, true},
+                             {"pass", PopulationCounting::ownPass, true},
+                             {"step", PopulationCounting::stepCounts, true}};
         const int frames = world.side >= 1024 ? 16 : 64;
         for (CountKind& kind : kinds)  // warm up
             runCountKind(kind, frames);
         for (CountKind& kind : kinds)
-            kind = CountKind{kind.name, kind.counting};
-        std::vector<double> againstPass, againstStep;  // per round, against the frame without a count
+            kind = CountKind{kind.name, kind.counting, kind.overlay};
+        // Per round, against the frame without a count, and the overlay's
+        // frame rate against the frame without it.
+        std::vector<double> againstPass, againstStep, onAgainstOff;
         double total = 0.0;
-        while (total < 3.0 * seconds || againstPass.size() < 3) {
-            double times[3];
-            for (int i = 0; i < 3; ++i)
+        while (total < 4.0 * seconds || againstPass.size() < 3) {
+            double times[4];
+            for (int i = 0; i < 4; ++i)
                 times[i] = runCountKind(kinds[i], frames);
-            againstPass.push_back(times[1] / times[0]);
-            againstStep.push_back(times[2] / times[0]);
-            total = kinds[0].time + kinds[1].time + kinds[2].time;
+            againstPass.push_back(times[2] / times[1]);
+            againstStep.push_back(times[3] / times[1]);
+            onAgainstOff.push_back(times[0] / times[3]);
+            total = kinds[0].time + kinds[1].time + kinds[2].time + kinds[3].time;
         }
         auto rate = [&](int i) { return kinds[i].frames / kinds[i].time; };
-        std::printf("%-9s %-5s %-4s %9.1f %9.1f %9.1f %9.3fx %9.3fx %7zu\n",
+        std::printf("%-9s %-5s %-4s %9.1f %9.1f %9.1f %9.1f %9.3fx %9.3fx %9.3fx %7zu\n",
                     (std::to_string(world.side) + "x" + std::to_string(world.side)).c_str(),
-                    world.name, world.wrap ? "wrap" : "die", rate(0), rate(1), rate(2),
-                    median(againstPass), median(againstStep), againstPass.size());
+                    world.name, world.wrap ? "wrap" : "die", rate(0), rate(1), rate(2), rate(3),
+                    median(againstPass), median(againstStep), median(onAgainstOff),
+                    againstPass.size());
         std::fflush(stdout);
     }
     choosePopulationCounting(PopulationCounting::stepCounts);

@@ -1,7 +1,7 @@
 // The world's home in the back buffer or in a framebuffer object.
 #include "engine/home.h"
 
-#include "engine/glextensions.h"
+#include "engine/glentry.h"
 #include "ground/state.h"
 
 #include <GL/gl.h>
@@ -48,16 +48,16 @@ GLint windowViewport[4] = {0, 0, 0, 0};
 
 template <typename Function>
 bool load(Function& function, const char* base, const char* suffix) {
-    function = lookUpGl<Function>(base, suffix);
+    function = lookUpGlFunction<Function>(base, suffix);
     return function != nullptr;
 }
 
 bool loadFunctions() {
     const char* suffix = nullptr;
-    if (glVersionAtLeast(3, 0) || hasGlExtension("GL_ARB_framebuffer_object"))
+    if (glVersionAtLeast(3, 0) || glHasExtension("GL_ARB_framebuffer_object"))
         suffix = "";
-    else if (hasGlExtension("GL_EXT_framebuffer_object") &&
-             hasGlExtension("GL_EXT_packed_depth_stencil"))
+    else if (glHasExtension("GL_EXT_framebuffer_object") &&
+             glHasExtension("GL_EXT_packed_depth_stencil"))
         suffix = "EXT";
     else
         return false;

@@ -3,6 +3,7 @@
 // fragments, and an occlusion query counts the fragments that pass.
 #include "engine/population.h"
 
+#include "engine/glentry.h"
 #include "engine/home.h"
 #include "ground/state.h"
 #include "engine/world.h"
@@ -39,48 +40,23 @@ struct StepCount {
 };
 PopulationCounting counting = PopulationCounting::stepCounts;
 StepCount stepCount;
-
-// `base` with the suffix of the API that offers it: "" for GL 1.5, "ARB".
-template <typename Function>
-Function lookUp(const char* base, const char* suffix) {
-    const std::string name = std::string(base) + suffix;
-    return reinterpret_cast<Function>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name.c_str())));
-}
-
-bool versionAtLeast(int wantMajor, int wantMinor) {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    int major = 0, minor = 0;
-    if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2)
-        return false;
-    return major > wantMajor || (major == wantMajor && minor >= wantMinor);
-}
-
-// Whole words only: one extension's name can begin another's.
-bool hasExtension(const char* name) {
-    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    const std::size_t length = std::strlen(name);
-    for (const char* p = list; p != nullptr && (p = std::strstr(p, name)) != nullptr; p += length)
-        if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0'))
-            return true;
-    return false;
-}
+bool stepsUncounted = false;  // leaveStepsUncounted's flag
 
 bool loadQueryFunctions() {
     // glXGetProcAddress gives an address for any name, so the version or
     // the extension string decides which names are real.
     const char* suffix = nullptr;
-    if (versionAtLeast(1, 5))
+    if (glVersionAtLeast(1, 5))
         suffix = "";
-    else if (hasExtension("GL_ARB_occlusion_query"))
+    else if (glHasExtension("GL_ARB_occlusion_query"))
         suffix = "ARB";
     else
         return false;
-    query.genQueries = lookUp<PFNGLGENQUERIESPROC>("glGenQueries", suffix);
-    query.beginQuery = lookUp<PFNGLBEGINQUERYPROC>("glBeginQuery", suffix);
-    query.endQuery = lookUp<PFNGLENDQUERYPROC>("glEndQuery", suffix);
-    query.getQueryiv = lookUp<PFNGLGETQUERYIVPROC>("glGetQueryiv", suffix);
-    query.getQueryObjectuiv = lookUp<PFNGLGETQUERYOBJECTUIVPROC>("glGetQueryObjectuiv", suffix);
+    query.genQueries = lookUpGlFunction<PFNGLGENQUERIESPROC>("glGenQueries", suffix);
+    query.beginQuery = lookUpGlFunction<PFNGLBEGINQUERYPROC>("glBeginQuery", suffix);
+    query.endQuery = lookUpGlFunction<PFNGLENDQUERYPROC>("glEndQuery", suffix);
+    query.getQueryiv = lookUpGlFunction<PFNGLGETQUERYIVPROC>("glGetQueryiv", suffix);
+    query.getQueryObjectuiv = lookUpGlFunction<PFNGLGETQUERYOBJECTUIVPROC>("glGetQueryObjectuiv", suffix);
     if (!query.genQueries || !query.beginQuery || !query.endQuery || !query.getQueryiv ||
         !query.getQueryObjectuiv)
         return false;
@@ -188,7 +164,7 @@ std::int64_t countLiveCellsByReadBack() {
 // records it whether it shows or not.
 void beginStepCount() {
     stepCount.holds = false;
-    if (counting != PopulationCounting::stepCounts ||
+    if (stepsUncounted || counting != PopulationCounting::stepCounts ||
         cellCounter() != CellCounter::occlusionQuery)
         return;
     query.beginQuery(GL_SAMPLES_PASSED, stepCount.query);
@@ -203,6 +179,10 @@ void endStepCount() {
     stepCount.holds = true;
     stepCount.width = state.worldWidth;
     stepCount.height = state.worldHeight;
+}
+
+void leaveStepsUncounted(bool uncounted) {
+    stepsUncounted = uncounted;
 }
 
 void forgetStepCount() {

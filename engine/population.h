@@ -30,6 +30,13 @@ std::int64_t countLiveCellsByReadBack();
 void beginStepCount();
 void endStepCount();
 
+// While set, steps count nothing, even while the overlay shows. A frame
+// of several steps shows only the last one's count, and llvmpipe does work
+// for a query on every tile of the window, however few cells a step
+// covers: in a sparse world the queries of the steps before the last made
+// the rate fall with the window's size.
+void leaveStepsUncounted(bool uncounted);
+
 // The snapshot was written other than by a step (a refresh, an undo): the
 // step's count no longer holds for it.
 void forgetStepCount();

@@ -23,6 +23,7 @@ struct Region {
     bool known = false;            // occupied bounds the live cells; false: they may be anywhere
     int age = 0;                   // generations since occupied was read back
     bool wholeLastTime = false;    // the last step covered the whole world
+    bool rewritten = true;         // the world was written wholesale since the last step
     TileSet occupied;              // tiles that may hold live cells, as of the last read-back
     TileSet snapshotLive;          // tiles where the snapshot may hold live cells
     TileSet covered;               // tiles of the planned step (scratch of the read-back too)
@@ -58,6 +59,7 @@ void fitToWorld() {
         region.alpha.reserve(size_t(w) * h);
         region.boxes.reserve(tiles);
         region.known = false;
+        region.rewritten = true;
     }
     if (state.wrapEdges != region.wrapEdges) {
         // Cells that crossed an edge are far from their tiles once it stops wrapping.
@@ -272,6 +274,7 @@ void markCellsChanged(int x0, int y0, int x1, int y1) {
 void markWholeWorldChanged() {
     fitToWorld();
     region.known = false;
+    region.rewritten = true;
 }
 
 void markWorldEmpty() {
@@ -300,6 +303,7 @@ void noteWorldRestored(bool snapshotFitsWorld) {
     fitToWorld();
     if (!snapshotFitsWorld) {
         region.known = false;
+        region.rewritten = true;
         return;
     }
     // The world now holds what the snapshot held; a cell of slack covers
@@ -310,28 +314,29 @@ void noteWorldRestored(bool snapshotFitsWorld) {
     region.age = 0;
 }
 
-StepArea planStepArea(bool snapshotFitsWorld) {
+StepArea planStepArea(bool mayKeepToRegion) {
     fitToWorld();
     region.boxes.clear();
     if (!partialStepsAllowed) {
         region.wholeLastTime = true;
-        return {true, &region.boxes, {0, 0, state.worldWidth, state.worldHeight}};
+        return {true, &region.boxes, {0, 0, state.worldWidth, state.worldHeight}, region.rewritten};
     }
     readBackIfDue();
     findCoveredTiles();
-    const bool whole = !snapshotFitsWorld || everyTile(region.covered);
+    const bool whole = !mayKeepToRegion || everyTile(region.covered);
     region.wholeLastTime = whole;
     if (whole)
         region.bounds = {0, 0, state.worldWidth, state.worldHeight};
     else
         collectBoxes();
-    return {whole, &region.boxes, region.bounds};
+    return {whole, &region.boxes, region.bounds, region.rewritten};
 }
 
 void noteStepTaken() {
     // The snapshot now holds the generation the step started from.
     noteSnapshotRefreshed();
     region.age += 1;
+    region.rewritten = false;
 }
 
 void allowPartialSteps(bool allowed) {

@@ -32,6 +32,8 @@ struct StepArea {
     bool wholeWorld;
     const std::vector<CellBox>* boxes;
     CellBox bounds;  // the smallest box around the boxes
+    bool rewritten;  // the world was written from outside the cell operations since
+                     // the last step: a live cell's alpha may be anything above 0
 };
 
 // Edits. Each takes the world size and edge mode from the program state.
@@ -51,9 +53,10 @@ void noteSnapshotReplaced();
 void noteWorldRestored(bool snapshotFitsWorld);
 
 // Chooses what the coming step covers, reading the world back first when
-// the region is due for it. With `snapshotFitsWorld` false the step must
-// re-specify the snapshot and covers the whole world.
-StepArea planStepArea(bool snapshotFitsWorld);
+// the region is due for it. With `mayKeepToRegion` false the step covers
+// the whole world: it must when it re-specifies a snapshot of another
+// size, and a timed step does in worlds that aren't too large.
+StepArea planStepArea(bool mayKeepToRegion);
 // The step planned last has been taken.
 void noteStepTaken();
 

@@ -5,16 +5,21 @@
 // two passes; every other rule follows the plan made for it (stepplan.h).
 // Rules that look at the arrangement of the neighbours, not just their
 // number, have each shifted quad set a stencil bit of its own instead, so
-// that the passes test the neighbourhood itself.
+// that the passes test the neighbourhood itself, or that the lookup
+// (lookup.h) replaces it by what the rule makes of it; which of the two
+// runs, planchoice.h decides by timing.
 // Every pass covers the step's area: the whole world, or the boxes of the
 // active region (region.h).
 #include "engine/home.h"
+#include "engine/lookup.h"
+#include "engine/planchoice.h"
 #include "engine/population.h"
 #include "engine/stepplan.h"
 #include "engine/world.h"
 
 #include <GL/glu.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 
@@ -224,21 +229,49 @@ static void writeNeighbourhoodGeneration(const StepPlan& plan) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-// The plan for the rule in force, made again only when the rule changes.
-static const StepPlan& planFor(const Rule& rule) {
-    static Rule plannedRule = rule;
-    static StepPlan plan = planStep(rule);
-    if (rule != plannedRule) {
-        plan = planStep(rule);
-        plannedRule = rule;
+// Every live cell's alpha made 255, as the step's own writes leave it:
+// the snapshot's live texels through the alpha test, set by a logic op.
+static void makeLiveCellsOpaque() {
+    glEnable(GL_TEXTURE_2D);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glEnable(GL_ALPHA_TEST);
+    glLogicOp(GL_SET);
+    drawPassQuad(0, 0);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+}
+
+// The stencil's neighbourhoods become the codes of the plan's table; then
+// one untextured pass per code that writes, an invert flipping the cell.
+// The invert takes a live cell to dead only from full alpha; other alphas
+// come only from writes behind the cell operations, so the step after
+// them makes the live cells opaque first.
+static void writeLookedUpGeneration(const StepPlan& plan) {
+    lookUpNeighbourhoods(plan, stepArea.bounds);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glEnable(GL_COLOR_LOGIC_OP);
+    if (stepArea.rewritten)
+        makeLiveCellsOpaque();
+    glEnable(GL_STENCIL_TEST);
+    const struct {
+        LookupCode code;
+        GLenum op;
+    } writes[] = {{LookupCode::flips, GL_INVERT}, {LookupCode::lives, GL_SET}, {LookupCode::dies, GL_CLEAR}};
+    for (const auto& write : writes) {
+        glStencilFunc(GL_EQUAL, GLint(write.code), 3);
+        glLogicOp(write.op);
+        drawPassQuad(0, 0);
     }
-    return plan;
+    glLogicOp(GL_COPY);
+    glDisable(GL_COLOR_LOGIC_OP);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 // The stencil learns what the plan asks about the neighbours, and the
 // passes write what it says.
-static void writeNextGeneration() {
-    const StepPlan& plan = planFor(state.rule);
+static void writeNextGeneration(const StepPlan& plan) {
     switch (plan.method) {
     case StepMethod::conway:
         countNeighbours();
@@ -252,19 +285,45 @@ static void writeNextGeneration() {
         gatherNeighbourhoods();
         writeNeighbourhoodGeneration(plan);
         break;
+    case StepMethod::lookup:
+        gatherNeighbourhoods();
+        writeLookedUpGeneration(plan);
+        break;
     }
 }
 
-// The snapshot takes the world, the world the next generation.
+// Worlds up to this many cells are timed whole.
+constexpr long long largestTimedWorld = 1024 * 1024;
+
+// A step the plan's trial times covers the whole world, whatever the
+// region, where the world isn't too large for that to hold up the program:
+// a pattern that starts small may fill the world later, and over a few
+// tiles both plans cost about the same. Covering more changes no cell.
+static bool coversWholeWorld(bool timed) {
+    return !snapshotFitsWorld() ||
+           (timed && (long long)state.worldWidth * state.worldHeight <= largestTimedWorld);
+}
+
+// The snapshot takes the world, the world the next generation. A step the
+// plan's trial times runs alone, the pipeline drained before and after.
 static void computeGeneration() {
+    const StepPlan& plan = planForStep(state.rule);
+    const bool timed = stepIsTimed();
+    if (timed)
+        glFinish();
+    const auto start = std::chrono::steady_clock::now();
     bindSnapshot();
     enterWorld(WorldAccess::drawAndRead);
-    stepArea = planStepArea(snapshotFitsWorld());
+    stepArea = planStepArea(!coversWholeWorld(timed));
     clearStepStencil();
     copyStepAreaToSnapshot();
-    writeNextGeneration();
+    writeNextGeneration(plan);
     leaveWorld();
     noteStepTaken();
+    if (timed) {
+        glFinish();
+        noteStepSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
 }
 
 void stepGeneration() {

@@ -187,7 +187,23 @@ StepPlan planStep(const Rule& rule) {
     return planNeighbourhoodPasses(rule);
 }
 
+StepPlan planLookup(const Rule& rule) {
+    StepPlan plan;
+    plan.method = StepMethod::lookup;
+    for (int h = 0; h < neighbourhoodCount; ++h)
+        plan.codes[h] = LookupCode(int(rule.birth.has(h)) | int(rule.survival.has(h)) << 1);
+    return plan;
+}
+
 bool applyPlan(const StepPlan& plan, bool alive, int neighbourhood) {
+    if (plan.method == StepMethod::lookup) {
+        switch (plan.codes[neighbourhood]) {
+        case LookupCode::dies: return false;
+        case LookupCode::flips: return !alive;
+        case LookupCode::keeps: return alive;
+        case LookupCode::lives: return true;
+        }
+    }
     const int neighbours = liveNeighbours(neighbourhood);
     if (plan.method == StepMethod::conway)
         return neighbours == 3 || (alive && neighbours == 2);

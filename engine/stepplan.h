@@ -14,6 +14,16 @@ enum class StepMethod {
     conway,          // the count; two passes of their own (B3/S23)
     counts,          // the count of live neighbours, 0 to 8 (Life-like rules)
     neighbourhoods,  // the neighbourhood itself, a bit per neighbour (rule.h)
+    lookup,          // the neighbourhood, looked up once in a table of what becomes of it
+};
+
+// What the lookup's table says of a neighbourhood: bit 0 set when it brings
+// a dead cell to life, bit 1 when it keeps a live one alive.
+enum class LookupCode : GLubyte {
+    dies = 0,   // every cell ends dead
+    flips = 1,  // a dead cell comes alive, a live one dies
+    keeps = 2,  // every cell stays as it is
+    lives = 3,  // every cell ends alive
 };
 
 // Live cells add this to their count when a plan marks them, so that the
@@ -42,6 +52,7 @@ struct StepPlan {
     bool marksLiveCells = false;  // add liveMark under every live cell before the writes
     int passCount = 0;
     StencilPass passes[largestPassCount];
+    LookupCode codes[neighbourhoodCount] = {};  // the lookup's table, by neighbourhood
 };
 
 // The one place the step's method is chosen: Conway's own plan for B3/S23,
@@ -54,6 +65,10 @@ StepPlan planStep(const Rule& rule);
 
 // The passes for a rule on whole neighbourhoods (neighbourhoodplan.cpp).
 StepPlan planNeighbourhoodPasses(const Rule& rule);
+
+// The lookup's table for any rule: the other way to step a rule on whole
+// neighbourhoods, the same cells in fewer passes.
+StepPlan planLookup(const Rule& rule);
 
 // What the plan leaves in a cell that was `alive` with the live neighbours
 // of `neighbourhood`, worked out on the CPU as the stencil test would.

@@ -197,6 +197,38 @@ TEST_F(Population, AFrameCountsAPassOfItsOwnOnlyWhereItShowsAndTheStepsCountIsGo
     glDeleteQueries(1, &outer);
 }
 
+// The steps of a frame before its last one count nothing: inside a query
+// of the test's own, only the counted step's query can't begin.
+TEST_F(Population, OnlyTheFramesLastStepCounts) {
+    writeWorld(randomCells(256, 256, 3, 8));
+    stepGeneration();
+    state.showInfo = true;
+    GLuint outer = 0;
+    glGenQueries(1, &outer);
+    for (bool uncounted : {true, false}) {
+        SCOPED_TRACE(uncounted ? "uncounted" : "counted");
+        leaveStepsUncounted(uncounted);
+        glBeginQuery(GL_SAMPLES_PASSED, outer);
+        stepGeneration();
+        glEndQuery(GL_SAMPLES_PASSED);
+        EXPECT_EQ(glGetError(), uncounted ? GLenum(GL_NO_ERROR) : GLenum(GL_INVALID_OPERATION));
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        if (uncounted) {
+            EXPECT_FALSE(stepCountHolds());
+        }
+    }
+    leaveStepsUncounted(false);
+    // A frame of 8 steps: the count holds and is exact.
+    state.running = true;
+    state.speed = fullSpeed + 3;
+    onDisplay();
+    ASSERT_TRUE(stepCountHolds());
+    EXPECT_EQ(shownPopulation(), liveCount(readSnapshot()));
+    state.running = false;
+    glDeleteQueries(1, &outer);
+}
+
 // The second line of the overlay: population, speed (or that the
 // simulation stands still) and the rule, drawn only with the overlay.
 TEST_F(Population, OverlaysSecondLineReadsCellsSpeedAndRule) {
@@ -293,7 +325,9 @@ TEST_F(Population, StepsCountEveryRuleEdgeModeSpeedAndRegionExactly) {
     struct World {
         int width, height, windowWidth, windowHeight;
     } worlds[] = {{256, 256, 512, 512}, {97, 41, 512, 512}, {200, 120, 200, 120}};
-    const char* rules[] = {"B3/S23", "B36/S23", "B3/S012345678"};  // Conway, marked, counts alone
+    // Conway, marked, counts alone, and on whole neighbourhoods (the trial's
+    // steps, then the plan it chose).
+    const char* rules[] = {"B3/S23", "B36/S23", "B3/S012345678", "B3/S2-i34q"};
     const int speeds[] = {fullSpeed, fullSpeed + 3, 3};  // 1 and 8 per frame, 10 a second
     for (const World& world : worlds)
         for (bool wrap : {false, true})

@@ -181,14 +181,17 @@ TEST(RuleNotation, FormatReadsBackAndNamesEveryNamedRule) {
     EXPECT_EQ(formatRule(Rule{}), "B/S");
 }
 
-// A plan is right when every cell state and count comes out as the rule says.
+// A plan is right when every cell state and count comes out as the rule
+// says; the lookup's table too, for every rule.
 void expectPlanFollowsRule(const Rule& rule) {
-    const StepPlan plan = planStep(rule);
-    for (int h = 0; h < neighbourhoodCount; ++h) {
-        ASSERT_EQ(applyPlan(plan, false, h), rule.birth.has(h))
-            << formatRule(rule) << ", dead cell, neighbourhood " << h;
-        ASSERT_EQ(applyPlan(plan, true, h), rule.survival.has(h))
-            << formatRule(rule) << ", live cell, neighbourhood " << h;
+    for (const StepPlan& plan : {planStep(rule), planLookup(rule)}) {
+        const bool lookup = plan.method == StepMethod::lookup;
+        for (int h = 0; h < neighbourhoodCount; ++h) {
+            ASSERT_EQ(applyPlan(plan, false, h), rule.birth.has(h))
+                << formatRule(rule) << (lookup ? ", lookup" : "") << ", dead cell, neighbourhood " << h;
+            ASSERT_EQ(applyPlan(plan, true, h), rule.survival.has(h))
+                << formatRule(rule) << (lookup ? ", lookup" : "") << ", live cell, neighbourhood " << h;
+        }
     }
 }
 

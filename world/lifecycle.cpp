@@ -2,6 +2,7 @@
 #include "world/lifecycle.h"
 
 #include "engine/home.h"
+#include "engine/population.h"
 #include "engine/world.h"
 #include "ground/clock.h"
 #include "ground/state.h"
@@ -153,8 +154,12 @@ void updateWorldForFrame() {
     // k generations per frame are drawn once, after the last of them; a
     // frame between two timed steps draws like a stopped one.
     if (const int steps = takeFrameSteps(); steps > 0) {
-        for (int i = 0; i < steps; ++i)
+        // Only the generation shown is counted, for the overlay and the graph.
+        leaveStepsUncounted(true);
+        for (int i = 1; i < steps; ++i)
             stepWorld();
+        leaveStepsUncounted(false);
+        stepWorld();
     } else if (state.snapshotStale) {
         refreshSnapshot();
         state.snapshotStale = false;

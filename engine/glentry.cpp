@@ -1,4 +1,4 @@
-#include "engine/glextensions.h"
+#include "engine/glentry.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,7 +11,8 @@ bool glVersionAtLeast(int wantMajor, int wantMinor) {
     return major > wantMajor || (major == wantMajor && minor >= wantMinor);
 }
 
-bool hasGlExtension(const char* name) {
+// Whole words only: one extension's name can begin another's.
+bool glHasExtension(const char* name) {
     const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     const std::size_t length = std::strlen(name);
     for (const char* p = list; p != nullptr && (p = std::strstr(p, name)) != nullptr; p += length)
