@@ -248,6 +248,25 @@ TEST_F(EndToEndPattern, LargePatternWithoutSizeOpensWholeInAWorldThatHoldsIt) {
     }
 }
 
+// Cells 1600 apart need a world wider than the 1280 pixel screen: the world
+// keeps its size in a home of its own, the window fits the screen, and the
+// view is fitted as F fits it (zoom 1/2): both cells show, 800 pixels apart.
+// Such a pattern used to lose the cells the screen couldn't hold.
+TEST_F(EndToEndPattern, APatternWiderThanTheScreenOpensWholeInAWindowThatFitsIt) {
+    const WindowPicture picture =
+        start({writePattern("wide.lif", "#Life 1.06\n-800 0\n800 0\n")});
+    const WindowSize size = windowSize(display, window);
+    EXPECT_EQ(size.width, 1280);
+    EXPECT_EQ(size.height, 256);
+    const WindowPicture fitted = waitForSteadyPicture(display, window, 300, 3000);
+    const Spots green = greenPixels(fitted);
+    ASSERT_EQ(green.size(), 2u) << "each cell one pixel at zoom 1/2";
+    EXPECT_EQ(std::next(green.begin())->first - green.begin()->first, 800);
+    EXPECT_EQ(std::next(green.begin())->second, green.begin()->second);
+    EXPECT_EQ(readStderr(program), "");
+    (void)picture;
+}
+
 // F shows a glider, lost as 5 pixels in a 1024 x 1024 world, as large as
 // the window holds it: 336 pixels a cell inside margins of 8.
 TEST_F(EndToEndPattern, UpperCaseFFitsTheViewToASmallPatternInALargeWorld) {

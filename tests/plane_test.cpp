@@ -8,6 +8,8 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "tests/fixtures/lifepatterns.h"
+#include "tests/fixtures/patternfiles.h"
+#include "world/files.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
 #include "app/shell.h"
@@ -247,6 +249,73 @@ TEST_F(PlaneEdits, DieAfterThePlaneBoundsTheWorldAsItIs) {
     }
     EXPECT_EQ(state.worldWidth, width);
     EXPECT_EQ(readWorld(), expected) << "the glider met the edge as in Die";
+}
+
+// A file whose rule names a bounded grid opens in that world, the pattern
+// centred as such grids centre it: a torus and a bounded plane of odd and
+// even sides step as the reference from their first generation.
+TEST_F(PlaneEdits, AFilesBoundedGridIsTheWorldItOpensIn) {
+    struct GridFile {
+        const char* suffix;
+        int width, height;
+        bool wrap;
+    };
+    const GridFile files[] = {
+        {":T20,12", 20, 12, true},
+        {":T21,13", 21, 13, true},
+        {":P20,12", 20, 12, false},
+        {":P21,13", 21, 13, false},
+    };
+    const std::string folder = makeTempFolder();
+    // Rows that fill the grid's width, so that the torus's wrap shows at once.
+    const std::string body = "8o$bo2bob2o$3o5bo$o2bobo$2b6o!\n";
+    for (const GridFile& f : files) {
+        SCOPED_TRACE(f.suffix);
+        const std::string path = writePatternFile(
+            folder, "agar.rle", std::string("x = 8, y = 5, rule = B3/S23") + f.suffix + "\n" + body);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(openPattern(path), "");
+        ::testing::internal::GetCapturedStdout();
+        pumpUntil([] { return !worldAwaitsRestore(); }, 3000);
+        onDisplay();
+        ASSERT_EQ(state.worldWidth, f.width);
+        ASSERT_EQ(state.worldHeight, f.height);
+        EXPECT_EQ(state.wrapEdges, f.wrap);
+        EXPECT_FALSE(state.unbounded);
+        Cells expected = readWorld();
+        ASSERT_EQ(liveCells(expected, f.width).size(), 25u);
+        for (int g = 1; g <= 30; ++g) {
+            stepWorld();
+            expected = stepReference(expected, f.width, f.height, f.wrap);
+            ASSERT_EQ(readWorld(), expected) << "generation " << g;
+        }
+    }
+}
+
+// Grids Tessel doesn't run are told in one line, and the file opens on the
+// unbounded plane.
+TEST_F(PlaneEdits, AGridTesselDoesntRunOpensOnThePlaneWithOneLine) {
+    const std::string folder = makeTempFolder();
+    for (const char* suffix : {":K20,20", ":T0,30", ":T30+1,30"}) {
+        SCOPED_TRACE(suffix);
+        resetProgram(128, 128);
+        const std::string path = writePatternFile(
+            folder, "odd.rle", std::string("x = 3, y = 1, rule = B3/S23") + suffix + "\n3o!\n");
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(openPattern(path), "");
+        ::testing::internal::GetCapturedStdout();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("tessel: pattern file '" + path + "' asks for "), 0u) << said;
+        EXPECT_NE(said.find(", which Tessel doesn't run; it opens on the unbounded plane\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+        EXPECT_TRUE(state.unbounded);
+        onDisplay();
+        // Centred as a file is in a world of even height: just above row 0.
+        EXPECT_EQ(readPlane(), fromRows((const char* const[]){"OOO"}, 1, -1, -1));
+    }
 }
 
 }  // namespace
