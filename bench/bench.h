@@ -58,3 +58,8 @@ void measureEditMarks(double seconds);
 // before the graph), counting for the hidden graph, and the graph shown,
 // side by side on soups; in bench/graph.cpp.
 void measureGraphCost(double seconds);
+
+// The step in the back buffer against an offscreen home at the same size,
+// a glider on the unbounded plane at its start and after 50,000 cells, and
+// the memory of large offscreen worlds; in bench/homes.cpp.
+void measureHomes(double seconds);

@@ -1,7 +1,7 @@
 // tesselbench: how fast Tessel computes and shows generations on this
 // machine, in the program's own window on the real GL pipeline.
 //
-//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | population | loading | undo | rules [SIDE...] | view | edit | graph | sides SIDE...]
+//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | population | loading | undo | rules [SIDE...] | view | edit | graph | homes | sides SIDE...]
 //
 // SECONDS (default 2) is the time spent on each of the three measurements
 // of every world size and edge mode; with the memory run at the end the
@@ -613,6 +613,10 @@ int main(int argc, char** argv) {
     }
     if (argc > 2 && std::strcmp(argv[2], "graph") == 0) {
         measureGraphCost(seconds);
+        return 0;
+    }
+    if (argc > 2 && std::strcmp(argv[2], "homes") == 0) {
+        measureHomes(seconds);
         return 0;
     }
     if (argc > 2 && std::strcmp(argv[2], "edit") == 0) {
