@@ -165,7 +165,9 @@ StateRuleReading readStateRule(std::string_view text) {
         return refuse(text, otherStates);
     if (isLargerThanLife(lower))
         return refuse(text, largerThanLife);
-    if (std::count(lower.begin(), lower.end(), '/') == 2)
+    // A MAP rule's base64 may hold any number of '/'.
+    const bool map = lower.compare(0, 3, "map") == 0;
+    if (!map && std::count(lower.begin(), lower.end(), '/') == 2)
         return readGenerations(text, lower);
     const RuleReading twoStates = readRule(text);
     StateRuleReading reading;

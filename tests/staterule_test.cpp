@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -67,8 +68,16 @@ TEST(StateRuleNotation, WireWorldIsReadByNameInAnyCase) {
 
 // Two-state rules read as readRule reads them, refusals included.
 TEST(StateRuleNotation, TwoStateRulesReadAsReadRuleReadsThem) {
-    for (const char* text : {"B3/S23", "23/3", "B36S23", "B2-a/S12", "b3_s23m", "B3/S23V", "B0/S8",
-                             "Life", ""}) {
+    // A MAP rule whose base64 holds two '/', as a Generations rule does.
+    const std::string mapWithSlashes = formatRule(
+        readRule("MAPARYXfhZofugWaH6oaIDogBZofuhb312/3IDogIRYXfhZofuoaIXfhZofugWaH6taIDogBZofuhb31"
+                 "21177/21/==")
+            .rule);
+    ASSERT_EQ(std::count(mapWithSlashes.begin(), mapWithSlashes.end(), '/'), 2);
+    for (const std::string& text : {std::string("B3/S23"), std::string("23/3"), std::string("B36S23"),
+                                    std::string("B2-a/S12"), std::string("b3_s23m"),
+                                    std::string("B3/S23V"), std::string("B0/S8"),
+                                    std::string("Life"), std::string(""), mapWithSlashes}) {
         const RuleReading twoStates = readRule(text);
         const StateRuleReading reading = readStateRule(text);
         EXPECT_EQ(reading.accepted, twoStates.accepted) << text;
@@ -78,6 +87,7 @@ TEST(StateRuleNotation, TwoStateRulesReadAsReadRuleReadsThem) {
         if (twoStates.accepted) {
             EXPECT_EQ(reading.rule.rule, twoStates.rule) << text;
             EXPECT_EQ(formatStateRule(reading.rule), formatRule(twoStates.rule)) << text;
+            EXPECT_EQ(readStateRule(formatStateRule(reading.rule)).rule, reading.rule) << text;
         }
     }
 }
