@@ -366,7 +366,7 @@ void expand(Expansion& expansion, const std::vector<Node>& nodes, std::uint32_t 
                 giveRun(expansion, x + quarter % 2, y + quarter / 2, 1, int(node.child[quarter]));
         return;
     }
-    if (node.level == leafLevel && node.leaf != 0)
+    if (node.level == leafLevel)
         return expandLeaf(expansion, node.leaf, x, y);
     const long long half = 1LL << (node.level - 1);
     for (int quarter = 0; quarter < 4; ++quarter)

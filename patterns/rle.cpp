@@ -2,6 +2,7 @@
 // header "x = W, y = H[, rule = R]", then runs "[count]tag" up to "!", where
 // the tag is "b" for dead cells, "o" for live ones and "$" for the end of a
 // row. Whitespace and line breaks may stand between any two tokens.
+// readStateRle takes the letters of multi-state bodies for their states.
 #include "patterns/formats.h"
 #include "patterns/rules.h"
 #include "patterns/statepattern.h"
@@ -61,7 +62,7 @@ struct Reading {
     bool sized = false;     // the header gave its width and height
     int width = 0, height = 0;
     long long line = 0;     // the line being read, from 1
-    int states = 2;         // reading states: the most a cell may have; else 2
+    int states = 2;         // the states a cell may have: the rule's, reading states
 };
 
 void noteProblem(Reading& reading, const std::string& what) {

@@ -57,8 +57,8 @@ StatePatternResult readStateRle(std::string_view bytes, StateRunSink sink, void*
 // The MCell reader: "#MCell", "#GAME", "#RULE", "#GOLLY", "#BOARD", "#WRAP",
 // "#D" and the "#L" lines whose runs, together, picture the pattern from its
 // top-left corner: "." state 0, "*" and "A" to "X" states 1 to 24, "a" to
-// "j" before such a letter 24 times as many more, a count before any of
-// them, "$" the end of a row. Games Life, Generations and (by "#GOLLY
+// "j" before such a letter adding 24 to 240, a count before any of them,
+// "$" the end of a row. Games Life, Generations and (by "#GOLLY
 // WireWorld") WireWorld are read; any other game is refused with a line
 // naming it. "#BOARD WxH" with "#WRAP 1" names a W x H torus.
 StatePatternResult readMCell(std::string_view bytes, StateRunSink sink, void* context);

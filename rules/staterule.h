@@ -35,6 +35,7 @@ struct StateRule {
     int states = 2;  // 2 for two states, C for Generations, 4 for WireWorld
 };
 
+// Whether two rules are of the same kind, rule and number of states.
 bool operator==(const StateRule& a, const StateRule& b);
 bool operator!=(const StateRule& a, const StateRule& b);
 
