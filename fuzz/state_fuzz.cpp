@@ -4,6 +4,9 @@
 // count of cells set is the count given, and a problem or a refusal is one
 // printable line. The cells read under a rule that is read are written by
 // encodeStateRle and must read back as the same cells under the same rule.
+// Whatever the two-state readers read (under a rule of at most two states)
+// the readers of states read alike: the same cells, each of state 1, the
+// same counts, box and problem.
 #include "patterns/statepattern.h"
 #include "patterns/writer.h"
 
@@ -76,6 +79,31 @@ World readWorld(std::string_view bytes, int ox, int oy, StatePatternResult& resu
     return world;
 }
 
+void setLiveCell(void* context, int x, int y) {
+    World& world = *static_cast<World*>(context);
+    ++world.given;
+    if (x >= 0 && x < worldWidth && y >= 0 && y < worldHeight)
+        world.cells[std::size_t(y) * worldWidth + x] = 1;
+}
+
+void compareWithTwoStates(std::string_view bytes, int ox, int oy, const World& world,
+                          const StatePatternResult& result) {
+    World live;
+    const PatternResult two =
+        readPatternBytes(bytes, ox, oy, worldWidth, worldHeight, setLiveCell, &live);
+    if (two.refused || (result.rule.accepted && result.rule.rule.states > 2))
+        return;
+    const auto sameBox = [](const std::optional<PatternBox>& a, const std::optional<PatternBox>& b) {
+        return a.has_value() == b.has_value() &&
+               (!a || (a->left == b->left && a->right == b->right && a->top == b->top &&
+                       a->bottom == b->bottom));
+    };
+    if (live.cells != world.cells || two.cellsSet != result.pattern.cellsSet ||
+        two.cellsDropped != result.pattern.cellsDropped || two.problem != result.pattern.problem ||
+        result.pattern.refused || !sameBox(two.box, result.pattern.box))
+        fail("the readers of states and of two states read a two-state file differently");
+}
+
 void checkRoundTrip(const World& world, const StatePatternResult& result) {
     if (!result.rule.accepted || result.pattern.refused)
         return;
@@ -101,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& origin : origins) {
         StatePatternResult result;
         const World world = readWorld(bytes, origin[0], origin[1], result);
+        compareWithTwoStates(bytes, origin[0], origin[1], world, result);
         if (origin[0] == worldWidth / 2)
             checkRoundTrip(world, result);
     }

@@ -114,10 +114,8 @@ TEST(StateRle, FixturesGiveTheirCellsRuleAndGrid) {
 
 // The two-state reader keeps refusing the files the state reader reads.
 TEST(StateRle, TheTwoStateReaderStillRefusesStates) {
-    std::vector<std::pair<long long, long long>> runs;
-    const PatternResult result = readRle(
-        "x = 3, y = 2, rule = /2/3\n.AB$2A!\n",
-        [](void*, long long, long long, long long) {}, &runs);
+    const PatternResult result = readRle("x = 3, y = 2, rule = /2/3\n.AB$2A!\n",
+                                         [](void*, long long, long long, long long) {}, nullptr);
     EXPECT_TRUE(result.refused);
     EXPECT_EQ(result.problem, "made for /2/3, a rule with more than two states; Tessel shows "
                               "only live and dead cells");
