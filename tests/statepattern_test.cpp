@@ -352,3 +352,33 @@ TEST(StatePatternBytes, EveryFormatPlacesItsStates) {
 }
 
 }  // namespace
+
+namespace {
+
+// gzip data of states gives the refusals and faults of gzip data of two.
+TEST(StatePatternBytes, GzipFaultsGiveTheirLines) {
+    const std::string text = "x = 2, y = 1, rule = /2/3\nAB!\n";
+    const std::string packed = gzipped(text);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        StateCells cells;
+        bool refused;
+        std::string problem;
+    } cases[] = {
+        {"compressed twice", gzipped(packed), {}, true,
+         "compressed with gzip twice; Tessel inflates a file once"},
+        {"cut short", packed.substr(0, packed.size() - 8), {{7, 8, 1}, {8, 8, 2}}, false,
+         "its gzip data stops short after " + std::to_string(text.size()) + " bytes of text"},
+    };
+    for (const Case& c : cases) {
+        StateCells cells;
+        const StatePatternResult result =
+            readStatePatternBytes(c.bytes, 8, 8, 16, 16, collectCell, &cells);
+        EXPECT_EQ(sorted(cells), sorted(c.cells)) << c.name;
+        EXPECT_EQ(result.pattern.refused, c.refused) << c.name;
+        EXPECT_EQ(result.pattern.problem, c.problem) << c.name;
+    }
+}
+
+}  // namespace
