@@ -8,6 +8,7 @@
 
 #include "ground/limits.h"
 #include "patterns/rules.h"
+#include "patterns/statepattern.h"
 
 #include <algorithm>
 #include <climits>
@@ -30,7 +31,9 @@ struct Extent {
 struct Node {
     int level = 0;
     std::uint64_t leaf = 0;       // a leaf's cells: bit 8 * row + column
-    std::uint32_t child[4] = {};  // north-west, north-east, south-west, south-east
+    // North-west, north-east, south-west, south-east; in a level 1 node of
+    // a file of states, the four cells' states.
+    std::uint32_t child[4] = {};
     long long population = 0;     // saturated
     Extent extent;
 };
@@ -42,6 +45,9 @@ struct Reading {
     bool named = false;       // the first "#N" line gave the name
     long long line = 0;
     bool stopped = false;     // a problem or a refusal ends the reading
+    bool readingStates = false;  // for readStateMacrocell: the rule is judged there
+    StatePatternResult states;   // reading states: the rule, and its states
+    int stateCount = 0;          // the rule's states for level 1 leaves; 0 for 8 x 8 ones
 };
 
 bool isDigit(char c) {
@@ -147,18 +153,45 @@ bool takeChildren(Reading& reading, std::string_view text, Node& node) {
     return true;
 }
 
+// "1 nw ne sw se": the states of a 2 x 2 square, a leaf of a file of states.
+void readStateLeaf(Reading& reading, std::string_view text) {
+    Node leaf;
+    leaf.level = 1;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        long long state = 0;
+        if (!takeNumber(text, state))
+            return noteProblem(reading, "a node line that isn't 'level nw ne sw se'");
+        if (state >= reading.stateCount)
+            return noteProblem(reading, "a cell of state " + std::to_string(state) +
+                                            " in a rule of " +
+                                            std::to_string(reading.stateCount) + " states");
+        leaf.child[quarter] = std::uint32_t(state);
+        if (state > 0) {
+            ++leaf.population;
+            widen(leaf.extent, Extent{quarter % 2, quarter / 2, quarter % 2, quarter / 2}, 0, 0);
+        }
+    }
+    if (!trimmed(text).empty())
+        return noteProblem(reading, "a node line that isn't 'level nw ne sw se'");
+    addNode(reading, leaf);
+}
+
 // "k nw ne sw se". Level 1 nodes hold cell states: a multi-state file.
 void readInnerNode(Reading& reading, std::string_view text) {
     long long level = 0;
     if (!takeNumber(text, level))
         return noteProblem(reading, "a node line that isn't 'level nw ne sw se'");
+    if (level == 1 && reading.stateCount > 0)
+        return readStateLeaf(reading, text);
     if (level == 1)
         return refuse(reading, "written in more than two cell states (the level 1 node on line " +
                                    std::to_string(reading.line) +
                                    "); Tessel shows only live and dead cells");
-    if (level <= leafLevel || level > deepestLevel)
-        return noteProblem(reading, "a node of level " + std::to_string(level) +
-                                        "; levels go from 4 to " + std::to_string(deepestLevel));
+    const int lowest = reading.stateCount > 0 ? 2 : leafLevel + 1;
+    if (level < lowest || level > deepestLevel)
+        return noteProblem(reading, "a node of level " + std::to_string(level) + "; levels go from " +
+                                        std::to_string(lowest) + " to " +
+                                        std::to_string(deepestLevel));
     Node node;
     node.level = int(level);
     if (!takeChildren(reading, text, node))
@@ -221,9 +254,17 @@ void readCommentLine(Reading& reading, std::string_view text) {
     // Any other "#" line is for some other program.
 }
 
-// The rule, once the "#" lines before the nodes have given it.
+// The rule, once the "#" lines before the nodes have given it. Reading
+// states, a rule of more than two states makes level 1 nodes the leaves.
 void checkRule(Reading& reading) {
     const std::string& rule = reading.result.rule;
+    if (reading.readingStates) {
+        readDeclaredStateRule(rule, reading.states);
+        const StateRule& read = reading.states.rule.rule;
+        if (reading.states.rule.accepted && read.states > 2)
+            reading.stateCount = read.states;
+        return;
+    }
     if (classifyRule(rule) == RuleKind::moreStates)
         refuse(reading, "made for " + rule +
                             ", a rule with more than two states; Tessel shows only live and "
@@ -250,7 +291,10 @@ void readLines(Reading& reading, std::string_view bytes) {
             if (reading.stopped)
                 return;
         }
-        if (text[0] == '.' || text[0] == '*' || text[0] == '$')
+        if ((text[0] == '.' || text[0] == '*' || text[0] == '$') && reading.stateCount > 0)
+            noteProblem(reading, "an 8 x 8 leaf in a file of states, whose leaves are level 1 "
+                                 "nodes");
+        else if (text[0] == '.' || text[0] == '*' || text[0] == '$')
             readLeaf(reading, text);
         else if (isDigit(text[0]))
             readInnerNode(reading, text);
@@ -268,9 +312,10 @@ struct Expansion {
     RunSink sink;
     void* context;
     long long dropped = 0;
+    StateRunSink stateSink = nullptr;  // reading states: instead of `sink`
 };
 
-void giveRun(Expansion& expansion, long long x, long long y, long long length) {
+void giveRun(Expansion& expansion, long long x, long long y, long long length, int state = 1) {
     const FileWindow& window = expansion.window;
     long long first = x, last = x + length - 1;
     if (y >= window.top && y <= window.bottom) {
@@ -279,7 +324,9 @@ void giveRun(Expansion& expansion, long long x, long long y, long long length) {
     } else {
         last = first - 1;
     }
-    if (first <= last)
+    if (first <= last && expansion.stateSink)
+        expansion.stateSink(expansion.context, first, y, last - first + 1, state);
+    else if (first <= last)
         expansion.sink(expansion.context, first, y, last - first + 1);
     expansion.dropped += length - std::max(0LL, last - first + 1);
 }
@@ -311,6 +358,12 @@ void expand(Expansion& expansion, const std::vector<Node>& nodes, std::uint32_t 
     if (x + node.extent.right < window.left || x + node.extent.left > window.right ||
         y + node.extent.bottom < window.top || y + node.extent.top > window.bottom) {
         expansion.dropped = addSaturated(expansion.dropped, node.population);
+        return;
+    }
+    if (node.level == 1) {
+        for (int quarter = 0; quarter < 4; ++quarter)
+            if (node.child[quarter] > 0)
+                giveRun(expansion, x + quarter % 2, y + quarter / 2, 1, int(node.child[quarter]));
         return;
     }
     if (node.level == leafLevel)
@@ -347,11 +400,9 @@ bool placeRoot(Reading& reading, long long& x, long long& y, Extent& cells) {
     return true;
 }
 
-}  // namespace
-
-PatternResult readMacrocell(std::string_view bytes, const FileWindow& window, RunSink sink,
-                            void* context) {
-    Reading reading;
+// The tree read, measured and expanded into the window through either sink.
+void readTree(Reading& reading, std::string_view bytes, const FileWindow& window,
+              Expansion expansion) {
     reading.result.format = PatternFormat::macrocell;
     reading.result.positioned = true;
     reading.nodes.push_back(Node{});
@@ -359,18 +410,40 @@ PatternResult readMacrocell(std::string_view bytes, const FileWindow& window, Ru
     if (reading.stopped) {
         // A broken tree names no pattern: neither it nor a subtree is placed.
         reading.result.generation.reset();
-        return reading.result;
+        return;
     }
     long long x = 0, y = 0;
     Extent cells;
     if (reading.nodes.size() == 1 || reading.nodes.back().extent.empty() ||
         !placeRoot(reading, x, y, cells))
-        return reading.result;
+        return;
     reading.result.box = PatternBox{cells.left, -cells.bottom, cells.right, -cells.top};
-    if (!sink)
-        return reading.result;
-    Expansion expansion{window, sink, context};
+    if (!expansion.sink && !expansion.stateSink)
+        return;
+    expansion.window = window;
     expand(expansion, reading.nodes, std::uint32_t(reading.nodes.size() - 1), x, y);
     reading.result.cellsDropped = expansion.dropped;
+}
+
+}  // namespace
+
+PatternResult readMacrocell(std::string_view bytes, const FileWindow& window, RunSink sink,
+                            void* context) {
+    Reading reading;
+    readTree(reading, bytes, window, Expansion{window, sink, context});
     return reading.result;
+}
+
+StatePatternResult readStateMacrocell(std::string_view bytes, const FileWindow& window,
+                                      StateRunSink sink, void* context) {
+    Reading reading;
+    reading.readingStates = true;
+    Expansion expansion{window, nullptr, context};
+    expansion.stateSink = sink;
+    readTree(reading, bytes, window, expansion);
+    StatePatternResult result = std::move(reading.states);
+    if (reading.result.rule.empty())
+        readDeclaredStateRule("", result);
+    result.pattern = std::move(reading.result);
+    return result;
 }

@@ -2,6 +2,7 @@
 #include "patterns/formats.h"
 #include "patterns/gzip.h"
 #include "patterns/macrocell.h"
+#include "patterns/statepattern.h"
 
 #include <algorithm>
 #include <climits>
@@ -32,6 +33,7 @@ struct Placement {
     void* context;
     long long set = 0;
     long long dropped = 0;
+    StateSink stateSink = nullptr;  // placing states: instead of `sink`
 };
 
 long long addSaturated(long long sum, long long more) {
@@ -54,6 +56,34 @@ void placeRun(void* context, long long x, long long y, long long length) {
         placement.sink(placement.context, int(worldX), int(worldY));
     placement.set = addSaturated(placement.set, end - first);
     placement.dropped = addSaturated(placement.dropped, length - (end - first));
+}
+
+// placeRun for a state: the world sink of states through the cell sink's
+// context, one cell at a time.
+struct StateCell {
+    Placement* placement;
+    int state;
+};
+
+void placeStateCell(void* context, int x, int y) {
+    const StateCell& cell = *static_cast<StateCell*>(context);
+    cell.placement->stateSink(cell.placement->context, x, y, cell.state);
+}
+
+void placeStateRun(void* context, long long x, long long y, long long length, int state) {
+    Placement& placement = *static_cast<Placement*>(context);
+    StateCell cell{&placement, state};
+    Placement through = placement;
+    through.sink = placeStateCell;
+    through.context = &cell;
+    through.set = through.dropped = 0;
+    placeRun(&through, x, y, length);
+    placement.set = addSaturated(placement.set, through.set);
+    placement.dropped = addSaturated(placement.dropped, through.dropped);
+}
+
+void measureStateRun(void* context, long long x, long long y, long long length, int) {
+    measureRun(context, x, y, length);
 }
 
 using Reader = PatternResult (*)(std::string_view bytes, RunSink sink, void* context);
@@ -167,7 +197,8 @@ PatternResult readPatternAs(PatternFormat format, std::string_view bytes, int ox
         PatternResult unreadable;
         unreadable.format = format;
         unreadable.refused = true;
-        unreadable.problem = describeUnreadable(format);
+        unreadable.problem =
+            format == PatternFormat::mcell ? describeMCellFile(bytes) : describeUnreadable(format);
         return unreadable;
     }
     if (format == PatternFormat::macrocell)
@@ -197,5 +228,98 @@ PatternResult readPatternAs(PatternFormat format, std::string_view bytes, int ox
     result.box = box;
     result.cellsSet = placement.set;
     result.cellsDropped = placement.dropped;
+    return result;
+}
+
+namespace {
+
+using StateReader = StatePatternResult (*)(std::string_view bytes, StateRunSink sink,
+                                           void* context);
+
+// As readPatternAs places the runs of a reader: measured, then placed.
+StatePatternResult placeStates(StateReader reader, std::string_view bytes, int ox, int oy,
+                               int width, int height, StateSink sink, void* context) {
+    Bounds bounds;
+    StatePatternResult measured = reader(bytes, measureStateRun, &bounds);
+    if (measured.pattern.refused || bounds.empty())
+        return measured;
+    Placement placement{ox, (long long)oy - 1 + height % 2, width, height, nullptr, context};
+    placement.stateSink = sink;
+    const PatternBox box = boxAroundCentre(bounds, measured.pattern.positioned);
+    if (!measured.pattern.positioned) {
+        placement.dx = ox + box.left - bounds.left;
+        placement.dy = oy + box.bottom + bounds.bottom;
+    }
+    StatePatternResult result = reader(bytes, placeStateRun, &placement);
+    result.pattern.box = box;
+    result.pattern.cellsSet = placement.set;
+    result.pattern.cellsDropped = placement.dropped;
+    return result;
+}
+
+StatePatternResult placeStateMacrocell(std::string_view bytes, int ox, int oy, int width,
+                                       int height, StateSink sink, void* context) {
+    Placement placement{ox, (long long)oy - 1 + height % 2, width, height, nullptr, context};
+    placement.stateSink = sink;
+    const FileWindow window{-placement.dx, placement.dy - height + 1, width - 1 - placement.dx,
+                            placement.dy};
+    StatePatternResult result = readStateMacrocell(bytes, window, placeStateRun, &placement);
+    result.pattern.cellsSet = placement.set;
+    result.pattern.cellsDropped = addSaturated(result.pattern.cellsDropped, placement.dropped);
+    return result;
+}
+
+// A two-state format's live cells as cells of state 1.
+struct LiveCells {
+    StateSink sink;
+    void* context;
+};
+
+void giveLiveCell(void* context, int x, int y) {
+    const LiveCells& cells = *static_cast<LiveCells*>(context);
+    cells.sink(cells.context, x, y, 1);
+}
+
+StatePatternResult readInflatedStates(std::string_view bytes, int ox, int oy, int width,
+                                      int height, StateSink sink, void* context) {
+    std::string text;
+    const Inflation inflation = inflateGzip(bytes, text);
+    if (inflation == Inflation::tooLarge || isGzip(text)) {
+        // The refusals readGzipBytes gives, and no cells.
+        StatePatternResult refused;
+        refused.pattern = readGzipBytes(bytes, ox, oy, 0, 0, nullptr, nullptr);
+        return refused;
+    }
+    StatePatternResult result = readStatePatternBytes(text, ox, oy, width, height, sink, context);
+    if (inflation != Inflation::whole && !result.pattern.refused)
+        result.pattern.problem = std::string("its gzip data ") +
+                                 (inflation == Inflation::cut ? "stops short" : "is damaged") +
+                                 " after " + std::to_string(text.size()) + " bytes of text";
+    return result;
+}
+
+}  // namespace
+
+StatePatternResult readStatePatternBytes(std::string_view bytes, int ox, int oy, int width,
+                                         int height, StateSink sink, void* context) {
+    if (isGzip(bytes))
+        return readInflatedStates(bytes, ox, oy, width, height, sink, context);
+    const Reading reading = chooseReading(bytes);
+    StatePatternResult result;
+    switch (reading.format) {
+    case PatternFormat::rle:
+        return placeStates(readStateRle, reading.text, ox, oy, width, height, sink, context);
+    case PatternFormat::mcell:
+        result = placeStates(readMCell, reading.text, ox, oy, width, height, sink, context);
+        result.pattern.format = PatternFormat::mcell;
+        return result;
+    case PatternFormat::macrocell:
+        return placeStateMacrocell(reading.text, ox, oy, width, height, sink, context);
+    default: break;
+    }
+    LiveCells cells{sink, context};
+    result.pattern = readPatternAs(reading.format, reading.text, ox, oy, width, height,
+                                   giveLiveCell, &cells);
+    readDeclaredStateRule(result.pattern.rule, result);
     return result;
 }

@@ -2,8 +2,10 @@
 // header "x = W, y = H[, rule = R]", then runs "[count]tag" up to "!", where
 // the tag is "b" for dead cells, "o" for live ones and "$" for the end of a
 // row. Whitespace and line breaks may stand between any two tokens.
+// readStateRle takes the letters of multi-state bodies for their states.
 #include "patterns/formats.h"
 #include "patterns/rules.h"
+#include "patterns/statepattern.h"
 
 #include <algorithm>
 #include <climits>
@@ -60,6 +62,7 @@ struct Reading {
     bool sized = false;     // the header gave its width and height
     int width = 0, height = 0;
     long long line = 0;     // the line being read, from 1
+    int states = 2;         // the states a cell may have: the rule's, reading states
 };
 
 void noteProblem(Reading& reading, const std::string& what) {
@@ -183,6 +186,7 @@ void readHeader(Reading& reading, std::string_view text) {
 struct Body {
     RunSink sink;
     void* context;
+    StateRunSink stateSink;  // when reading states, instead of `sink`
     long long cornerX, cornerY;
     long long x = 0, y = 0;  // the next cell, relative to the corner
     long long right = 0;     // one past the rightmost live cell
@@ -204,6 +208,27 @@ bool isHigherState(std::string_view bytes, std::size_t position) {
         return true;
     return c >= 'p' && c <= 'y' && position + 1 < bytes.size() &&
            isStateLetter(bytes[position + 1]);
+}
+
+// The state of the letter or pair at `position`, which moves to the pair's
+// second letter; false and a problem for a state past the rule's.
+bool takeState(Reading& reading, std::string_view bytes, std::size_t& position, int& state) {
+    const char c = bytes[position];
+    const bool pair = c >= 'p' && c <= 'y';
+    const std::string written(bytes.substr(position, pair ? 2 : 1));
+    if (pair)
+        ++position;
+    state = (pair ? 24 * (c - 'p' + 1) : 0) + (bytes[position] - 'A' + 1);
+    if (state > highestFileState) {
+        noteProblem(reading, "a state beyond 255 ('" + written + "')");
+        return false;
+    }
+    if (state >= reading.states) {
+        noteProblem(reading, "state " + std::to_string(state) + " ('" + written +
+                                 "') in a rule of " + std::to_string(reading.states) + " states");
+        return false;
+    }
+    return true;
 }
 
 void refuseStates(Reading& reading, std::string_view state) {
@@ -257,14 +282,21 @@ void readBody(Reading& reading, Body& body, std::string_view bytes, std::size_t 
         }
         if (!isLetter(c) && c != '.')
             return noteProblem(reading, describeUnexpected((unsigned char)c, "the body"));
-        if (isHigherState(bytes, position))
-            return refuseStates(reading, bytes.substr(position, c >= 'p' ? 2 : 1));
-        if (body.cornerX + body.x + run > farthestCoordinate)
-            return noteProblem(reading, "a row longer than any world");
         // "b" and "." are dead; any other letter is alive, since older
         // writers use "x" or "A" for live cells.
-        if (c != 'b' && c != '.' && run > 0) {
-            body.sink(body.context, body.cornerX + body.x, body.cornerY + body.y, run);
+        int state = c != 'b' && c != '.';
+        if (isHigherState(bytes, position) && !body.stateSink)
+            return refuseStates(reading, bytes.substr(position, c >= 'p' ? 2 : 1));
+        if (isHigherState(bytes, position) && !takeState(reading, bytes, position, state))
+            return;
+        if (body.cornerX + body.x + run > farthestCoordinate)
+            return noteProblem(reading, "a row longer than any world");
+        if (state != 0 && run > 0) {
+            if (body.stateSink)
+                body.stateSink(body.context, body.cornerX + body.x, body.cornerY + body.y, run,
+                               state);
+            else
+                body.sink(body.context, body.cornerX + body.x, body.cornerY + body.y, run);
             body.right = std::max(body.right, body.x + run);
             body.bottom = std::max(body.bottom, body.y + 1);
         }
@@ -285,11 +317,8 @@ void checkRule(Reading& reading) {
                              "live and dead cells";
 }
 
-}  // namespace
-
-PatternResult readRle(std::string_view bytes, RunSink sink, void* context) {
-    Reading reading;
-    LineCursor cursor{bytes};
+// The "#" lines and the header; the header's line number, 0 for none.
+long long readHeaderLines(Reading& reading, LineCursor& cursor) {
     std::string_view line;
     long long headerLine = 0;
     while (headerLine == 0 && takeLine(cursor, line)) {
@@ -304,14 +333,14 @@ PatternResult readRle(std::string_view bytes, RunSink sink, void* context) {
             readHeader(reading, text);
         }
     }
-    if (headerLine == 0) {
+    if (headerLine == 0)
         noteProblem(reading, "no 'x = width, y = height' header");
-        return reading.result;
-    }
-    checkRule(reading);
-    if (reading.result.refused)
-        return reading.result;
-    Body body{sink, context, reading.cornerX, reading.cornerY};
+    return headerLine;
+}
+
+// The body after the header, checked against the header's size.
+void readRuns(Reading& reading, Body& body, std::string_view bytes, const LineCursor& cursor,
+              long long headerLine) {
     // The body starts on the line after the header.
     reading.line = cursor.number + 1;
     readBody(reading, body, bytes, cursor.position);
@@ -319,5 +348,37 @@ PatternResult readRle(std::string_view bytes, RunSink sink, void* context) {
     if (reading.sized && (body.right > reading.width || body.bottom > reading.height))
         noteProblem(reading, "live cells outside the x = " + std::to_string(reading.width) +
                                  ", y = " + std::to_string(reading.height) + " of its header");
+}
+
+}  // namespace
+
+StatePatternResult readStateRle(std::string_view bytes, StateRunSink sink, void* context) {
+    Reading reading;
+    LineCursor cursor{bytes};
+    const long long headerLine = readHeaderLines(reading, cursor);
+    StatePatternResult result;
+    readDeclaredStateRule(reading.result.rule, result);
+    // A rule that can't be read bounds the states by what a file can write.
+    reading.states = result.rule.accepted ? result.rule.rule.states : highestFileState + 1;
+    if (headerLine != 0) {
+        Body body{nullptr, context, sink, reading.cornerX, reading.cornerY};
+        readRuns(reading, body, bytes, cursor, headerLine);
+    }
+    result.pattern = std::move(reading.result);
+    result.pattern.format = PatternFormat::rle;
+    return result;
+}
+
+PatternResult readRle(std::string_view bytes, RunSink sink, void* context) {
+    Reading reading;
+    LineCursor cursor{bytes};
+    const long long headerLine = readHeaderLines(reading, cursor);
+    if (headerLine == 0)
+        return reading.result;
+    checkRule(reading);
+    if (reading.result.refused)
+        return reading.result;
+    Body body{sink, context, nullptr, reading.cornerX, reading.cornerY};
+    readRuns(reading, body, bytes, cursor, headerLine);
     return reading.result;
 }

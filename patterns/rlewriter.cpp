@@ -16,7 +16,9 @@ struct Body {
     std::string text;
     std::size_t lineLength = 0;
 
-    void add(int count, char symbol) {
+    void add(int count, char symbol) { add(count, std::string(1, symbol)); }
+
+    void add(int count, const std::string& symbol) {
         std::string run = count > 1 ? std::to_string(count) : std::string();
         run += symbol;
         if (lineLength > 0 && lineLength + run.size() > lineLimit) {
@@ -46,24 +48,41 @@ Bounds findBounds(const WorldRecord& world) {
     return bounds;
 }
 
+// How cells are written: live and dead, or their states.
+enum class Symbols { twoStates, states };
+
+// "." for state 0, "A" to "X" for 1 to 24, "pA" to "yO" for 25 to 255.
+std::string stateSymbol(int state) {
+    if (state == 0)
+        return ".";
+    const char letter = char('A' + (state - 1) % 24);
+    return state <= 24 ? std::string(1, letter) : std::string{char('p' + (state - 1) / 24 - 1), letter};
+}
+
 // One row from `left` up to its last live cell.
-void encodeRow(Body& body, const unsigned char* row, int left, int right) {
+void encodeRow(Body& body, const unsigned char* row, int left, int right, Symbols symbols) {
     int end = right;
     while (end >= left && !row[end])
         --end;
     for (int x = left; x <= end;) {
-        const bool alive = row[x] != 0;
+        const unsigned char cell = row[x];
+        const auto same = [&](unsigned char other) {
+            return symbols == Symbols::states ? other == cell : (other != 0) == (cell != 0);
+        };
         int run = 1;
-        while (x + run <= end && (row[x + run] != 0) == alive)
+        while (x + run <= end && same(row[x + run]))
             ++run;
-        body.add(run, alive ? 'o' : 'b');
+        if (symbols == Symbols::states)
+            body.add(run, stateSymbol(cell));
+        else
+            body.add(run, cell != 0 ? 'o' : 'b');
         x += run;
     }
 }
 
 // Rows from the top of the box down, as the file lists them; the ends of
 // empty rows merge into the next "$" run.
-std::string encodeBody(const WorldRecord& world, const Bounds& bounds) {
+std::string encodeBody(const WorldRecord& world, const Bounds& bounds, Symbols symbols) {
     Body body;
     int rowEnds = 0;
     for (int y = bounds.top; y >= bounds.bottom; --y) {
@@ -73,7 +92,7 @@ std::string encodeBody(const WorldRecord& world, const Bounds& bounds) {
         if (live) {
             if (rowEnds > 0)
                 body.add(rowEnds, '$');
-            encodeRow(body, row, bounds.left, bounds.right);
+            encodeRow(body, row, bounds.left, bounds.right, symbols);
             rowEnds = 0;
         }
         ++rowEnds;
@@ -102,9 +121,7 @@ std::string header(const WorldRecord& world, const Bounds& bounds, bool empty) {
     return text + '\n';
 }
 
-}  // namespace
-
-std::string encodeRle(const WorldRecord& world) {
+std::string encodeWorld(const WorldRecord& world, Symbols symbols) {
     const Bounds bounds = findBounds(world);
     const bool empty = bounds.right < bounds.left;
     // File y grows downward from the box's top row, the world's upward; as
@@ -130,15 +147,34 @@ std::string encodeRle(const WorldRecord& world) {
         text += std::string("#C Edge mode: ") + (world.wrapEdges ? "Wrap around" : "Die") + '\n';
     }
     text += header(world, bounds, empty);
-    text += empty ? std::string("!\n") : encodeBody(world, bounds);
+    text += empty ? std::string("!\n") : encodeBody(world, bounds, symbols);
     return text;
 }
 
-std::string encodeRlePattern(const WorldRecord& world) {
+std::string encodePattern(const WorldRecord& world, Symbols symbols) {
     WorldRecord bare = world;
     bare.wrapEdges = false;
     bare.unbounded = true;  // a pattern alone names no grid
     const Bounds bounds = findBounds(bare);
     const bool empty = bounds.right < bounds.left;
-    return header(bare, bounds, empty) + (empty ? std::string("!\n") : encodeBody(bare, bounds));
+    return header(bare, bounds, empty) +
+           (empty ? std::string("!\n") : encodeBody(bare, bounds, symbols));
+}
+
+}  // namespace
+
+std::string encodeRle(const WorldRecord& world) {
+    return encodeWorld(world, Symbols::twoStates);
+}
+
+std::string encodeRlePattern(const WorldRecord& world) {
+    return encodePattern(world, Symbols::twoStates);
+}
+
+std::string encodeStateRle(const WorldRecord& world) {
+    return encodeWorld(world, Symbols::states);
+}
+
+std::string encodeStateRlePattern(const WorldRecord& world) {
+    return encodePattern(world, Symbols::states);
 }

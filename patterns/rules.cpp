@@ -1,5 +1,6 @@
 // Classifies the rule text of pattern files.
 #include "patterns/rules.h"
+#include "patterns/statepattern.h"
 
 #include <string>
 #include <vector>
@@ -130,4 +131,50 @@ RuleKind classifyRule(std::string_view rule) {
         return RuleKind::moreStates;
     const bool conway = read.births == (1u << 3) && read.survivals == ((1u << 2) | (1u << 3));
     return conway ? RuleKind::conway : RuleKind::otherTwoStates;
+}
+
+namespace {
+
+// A side of a bounded grid: at most nine digits, above 0.
+bool readGridSide(std::string_view digits, long long& side) {
+    if (digits.empty() || digits.size() > 9)
+        return false;
+    side = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        side = side * 10 + (c - '0');
+    }
+    return side > 0;
+}
+
+// ":T800,600" or ":P800,600"; none for any other topology.
+std::optional<BoundedGrid> readGrid(std::string_view suffix) {
+    if (suffix.empty() || (suffix[0] != 'T' && suffix[0] != 't' && suffix[0] != 'P' &&
+                           suffix[0] != 'p'))
+        return std::nullopt;
+    const std::size_t comma = suffix.find(',');
+    BoundedGrid grid;
+    grid.wraps = suffix[0] == 'T' || suffix[0] == 't';
+    if (comma == std::string_view::npos || !readGridSide(suffix.substr(1, comma - 1), grid.width) ||
+        !readGridSide(trimmed(suffix.substr(comma + 1)), grid.height))
+        return std::nullopt;
+    return grid;
+}
+
+}  // namespace
+
+void readDeclaredStateRule(const std::string& declared, StatePatternResult& result) {
+    const std::size_t colon = declared.find(':');
+    const std::string_view rule = trimmed(std::string_view(declared).substr(0, colon));
+    result.grid = colon == std::string::npos
+                      ? std::nullopt
+                      : readGrid(trimmed(std::string_view(declared).substr(colon + 1)));
+    const std::string name = normalised(rule);
+    if (name.empty() || name == "life" || name == "conway") {
+        result.rule = StateRuleReading{};
+        result.rule.accepted = true;
+        return;
+    }
+    result.rule = readStateRule(rule);
 }

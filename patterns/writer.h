@@ -41,6 +41,16 @@ std::string encodeRle(const WorldRecord& world);
 // then the runs as encodeRle writes them.
 std::string encodeRlePattern(const WorldRecord& world);
 
+// encodeRle for cells of states, each cell's byte its state: "." for 0,
+// "A" to "X" for 1 to 24, "pA" to "yO" for 25 to 255, and the rule as the
+// record names it (formatStateRule's "345/2/4", "WireWorld"). What
+// readStateRle reads back; two-state worlds keep encodeRle's "b" and "o".
+std::string encodeStateRle(const WorldRecord& world);
+
+// encodeRlePattern for cells of states, written as encodeStateRle writes
+// them: the clipboard's text of a selection of states.
+std::string encodeStateRlePattern(const WorldRecord& world);
+
 // What writeNewFile did.
 struct NewFile {
     bool written = false;

@@ -94,11 +94,7 @@ NeighbourCounts survivalCounts(const Rule& rule) {
     return countsOf(rule.survival);
 }
 
-namespace {
-
-// The rule's text as it may be printed on one line: control bytes and
-// bytes beyond ASCII become '?', and a long text is cut.
-std::string printable(std::string_view text) {
+std::string printableRule(std::string_view text) {
     constexpr size_t longest = 40;
     std::string shown;
     for (size_t i = 0; i < text.size() && i < longest; ++i) {
@@ -110,9 +106,11 @@ std::string printable(std::string_view text) {
     return shown;
 }
 
+namespace {
+
 RuleReading refuse(std::string_view text, const char* why) {
     RuleReading reading;
-    reading.problem = "rule \"" + printable(text) + "\" " + why;
+    reading.problem = "rule \"" + printableRule(text) + "\" " + why;
     return reading;
 }
 

@@ -100,6 +100,10 @@ struct RuleReading {
 // neighbour comes alive (B0).
 RuleReading readRule(std::string_view text);
 
+// A rule's text as a refusal may quote it on one line: control bytes and
+// bytes beyond ASCII become '?', and a long text is cut after 40 bytes.
+std::string printableRule(std::string_view text);
+
 // The rule in the notation of its family: "B36/S23", "B2-a/S12" (letters
 // in the notation's order, the shorter of the two forms of each count) or
 // "MAP..." without padding; what readRule reads back.

@@ -173,7 +173,8 @@ TEST_F(EndToEndPattern, AFileOfAFormatTesselDoesntReadGivesItsLine) {
     const WindowPicture picture = start({path});
     expectCellsPicture(picture, {}, 2);
     EXPECT_EQ(waitForStdoutLines(program, 1),
-              "Pattern file '" + path + "' is an MCell file; Tessel reads RLE, plaintext, "
+              "Pattern file '" + path + "' is an MCell file of the rule B3/S23; Tessel reads RLE, "
+              "plaintext, "
               "macrocell, Life 1.05 and Life 1.06 files, in ASCII or UTF-8, compressed with gzip "
               "or not\n");
     EXPECT_TRUE(isRunning(program));

@@ -319,7 +319,19 @@ TEST_F(PatternReader, EachFormerFaultsFileGivesItsCellsOrItsLine) {
         {"C1 controls in the name and a comment", "#N a\xc2\x9b" "2Jb\n#C c\x9b" "2Jd\xc3\xa9\nx=1,y=1\no!\n",
          {{32, 32}}, "a?2Jb\nc?2Jd\xc3\xa9\n"},
         {"an MCell file", "#MCell 4.20\n#GAME Life\n#L .*$..*$***\n", {},
-         "Pattern file 'PATH' is an MCell file" + tail},
+         "Pattern file 'PATH' is an MCell file of the rule B3/S23" + tail},
+        {"an MCell file of a Generations rule",
+         "#MCell 4.20\n#GAME Generations\n#RULE 345/2/4\n#L .A$..B$CAA\n", {},
+         "Pattern file 'PATH' is an MCell file of the Generations rule 345/2/4, which Tessel "
+         "doesn't run yet\n"},
+        {"an MCell file of WireWorld",
+         "#MCell 4.20\n#GAME Rules table\n#RULE 1,0,0,0\n#GOLLY WireWorld\n#L ACCCB\n", {},
+         "Pattern file 'PATH' is an MCell file of WireWorld, which Tessel doesn't run yet\n"},
+        {"an MCell file of another game", "#MCell 4.20\n#GAME Weighted Life\n#L A\n", {},
+         "Pattern file 'PATH' is an MCell file of the game Weighted Life, which Tessel doesn't "
+         "run; of MCell's games it reads Life and Generations, and WireWorld named by #GOLLY\n"},
+        {"a broken MCell file", "#MCell 4.20\n#GAME Life\n#L .*$%\n", {},
+         "Pattern file 'PATH' is a broken MCell file, line 3: an unexpected '%' in an #L line\n"},
         // One leaf as the root: x from -4 to 3, y from -3 to 4.
         {"a macrocell file", "[M2] (golly 4.0)\n#R B3/S23\n$$$$$.*$..*$***$\n",
          {{28, 27}, {29, 27}, {29, 29}, {30, 27}, {30, 28}}, ""},
