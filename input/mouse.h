@@ -35,4 +35,4 @@ float wheelZoom(float zoom, bool up);
 // there, and the view, which samples each pixel 64 x 64 times to light
 // every live cell, costs about ten times what it costs at zoom 1
 // (docs/performance.md).
-constexpr float smallestWheelZoom = 1.0f / 64.0f;
+constexpr float smallestWheelZoom = 1.0f / 256.0f;  // a 16384-cell plane in 64 pixels

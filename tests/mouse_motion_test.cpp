@@ -201,9 +201,11 @@ TEST_F(MouseMotion, WheelZoomsAboutThePointer) {
         {"up from 0.3 to 1/2", 0.3f, 0.0f, wheelUp, 1, 0.5f},
         {"down from 0.3 to 1/4", 0.3f, 0.0f, wheelDown, 1, 0.25f},
         {"down from 0.7 to 1/2", 0.7f, 0.0f, wheelDown, 1, 0.5f},
-        {"down to 1/64 and no further", 1.0f / 32.0f, 0.0f, wheelDown, 3, 1.0f / 64.0f},
-        {"up from below 1/64 to it", 3.0f / 512.0f, 0.0f, wheelUp, 1, 1.0f / 64.0f},
-        {"down from below 1/64 stays", 3.0f / 512.0f, 0.0f, wheelDown, 1, 3.0f / 512.0f},
+        // As far as a plane of the largest size, 16384 cells, needs to fit a
+        // window of 64 pixels.
+        {"down to 1/256 and no further", 1.0f / 128.0f, 0.0f, wheelDown, 3, 1.0f / 256.0f},
+        {"up from below 1/256 to it", 3.0f / 2048.0f, 0.0f, wheelUp, 1, 1.0f / 256.0f},
+        {"down from below 1/256 stays", 3.0f / 2048.0f, 0.0f, wheelDown, 1, 3.0f / 2048.0f},
     };
     const Pointer pointers[] = {{100, 400}, {256, 256}, {300, 141}};
     for (const WheelCase& c : cases) {
