@@ -51,13 +51,15 @@ protected:
     WindowPicture picture;
 };
 
-TEST_F(EndToEndWindow, AsksTheWindowManagerForTheWorldsSizeAtLeast) {
+// The world can have a home of its own, so the window is tied to no size:
+// it used to ask never to be smaller than the world.
+TEST_F(EndToEndWindow, TiesTheWindowToNoSize) {
     XSizeHints* hints = XAllocSizeHints();
     long supplied = 0;
     ASSERT_TRUE(XGetWMNormalHints(display, window, hints, &supplied));
     EXPECT_TRUE(hints->flags & PMinSize);
-    EXPECT_EQ(hints->min_width, 256);
-    EXPECT_EQ(hints->min_height, 256);
+    EXPECT_EQ(hints->min_width, 1);
+    EXPECT_EQ(hints->min_height, 1);
     XFree(hints);
 }
 

@@ -1,6 +1,7 @@
 // WM_NORMAL_HINTS on GLUT's window, over GLUT's own display connection.
 #include "world/windowhints.h"
 
+#include "engine/home.h"
 #include "ground/state.h"
 
 #include <GL/glx.h>
@@ -35,9 +36,11 @@ void renewMinimumWindowSize() {
     long supplied = 0;
     if (!XGetWMNormalHints(display, window, hints, &supplied))
         hints->flags = 0;
+    // A world that can have a home of its own ties the window to no size.
+    const bool tied = !offscreenHomesAvailable();
     hints->flags |= PMinSize;
-    hints->min_width = state.worldWidth;
-    hints->min_height = state.worldHeight;
+    hints->min_width = tied ? state.worldWidth : 1;
+    hints->min_height = tied ? state.worldHeight : 1;
     XSetWMNormalHints(display, window, hints);
     XFree(hints);
     XFlush(display);
