@@ -153,10 +153,25 @@ void rlePos(const std::string& text, FileCells& file, RleHeader& header) {
     rlePosition(good, x, y, file, header);
 }
 
+// "Gen=": 1 to 18 digits, then the end or a blank; anything else is a problem.
+void rleGen(const std::string& text, FileCells& file) {
+    const std::size_t gen = text.find("Gen=");
+    if (gen == std::string::npos)
+        return;
+    std::size_t end = gen + 4;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    const std::size_t digits = end - (gen + 4);
+    if (digits == 0 || digits > 18 || (end < text.size() && !blank(text[end])))
+        file.problem = true;
+}
+
 void rleComment(const std::string& line, FileCells& file, RleHeader& header) {
     const std::string text = line.substr(1);
-    if (text.rfind("CXRLE", 0) == 0 && (text.size() == 5 || blank(text[5])))
+    if (text.rfind("CXRLE", 0) == 0 && (text.size() == 5 || blank(text[5]))) {
+        rleGen(text.substr(5), file);
         rlePos(text.substr(5), file, header);
+    }
     else if (!text.empty() && (text[0] == 'P' || text[0] == 'R'))
         rleCorner(text.substr(1), file, header);
     else if (!text.empty() && text[0] == 'r')
