@@ -80,8 +80,10 @@ void measureHomes(double seconds) {
     clearWorld();
     const Cell glider[] = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
     plantSeed(glider, 5, 128, 128);
+    refreshSnapshot();  // the picture is the glider alone, as it goes onto the plane
     chooseEdgeMode(EdgeMode::unbounded);
     const double atStart = gliderRate(seconds);
+    std::printf("(at its start: %.0f generations per second; flying...)\n", atStart);
     const auto flying = std::chrono::steady_clock::now();
     const PlaneOrigin from = worldOrigin();
     while (std::llabs(worldOrigin().x - from.x) < 50000)
