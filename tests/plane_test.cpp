@@ -22,6 +22,8 @@
 #include <GL/glut.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -93,6 +95,10 @@ void writePlane(const PlaneCells& cells) {
 
 constexpr const char* lwssRows[] = {".O..O", "O....", "O...O", "OOOO."};  // heads left
 
+// The 5 x 5 pattern of infinite growth: it becomes a block-laying switch
+// engine, a puffer that leaves a trail of blocks as it travels.
+constexpr const char* switchEngineRows[] = {"OOO.O", "O....", "...OO", ".OO.O", "O.O.O"};
+
 struct TravelCase {
     const char* name;
     PlaneCells start;
@@ -111,6 +117,7 @@ const TravelCase travelCases[] = {
                    fromRows(gliderRows, gliderRowCount, -10, -30, true, true))),
      1600},
     {"RPentomino", fromRows(rPentominoRows, rPentominoRowCount, 0, 0), 1300},
+    {"SwitchEnginePuffer", fromRows(switchEngineRows, 5, 0, 0), 1500},
 };
 
 class Plane : public GlTest, public ::testing::WithParamInterface<TravelCase> {
@@ -316,6 +323,36 @@ TEST_F(PlaneEdits, AGridTesselDoesntRunOpensOnThePlaneWithOneLine) {
         // Centred as a file is in a world of even height: just above row 0.
         EXPECT_EQ(readPlane(), fromRows((const char* const[]){"OOO"}, 1, -1, -1));
     }
+}
+
+// A pattern saved on the plane names no grid and its place on the plane,
+// and reloads there, wherever the world has moved meanwhile.
+TEST_F(PlaneEdits, APatternSavedOnThePlaneReloadsAtTheSamePlace) {
+    PlaneCells expected = fromRows(gliderRows, gliderRowCount, 0, 0);
+    writePlane(expected);
+    for (int g = 1; g <= 1200; ++g) {
+        stepWorld();
+        expected = stepPlane(expected);
+    }
+    onDisplay();  // the picture: one generation behind the world
+    const std::string folder = makeTempFolder();
+    ::testing::internal::CaptureStdout();
+    const SavedWorld saved = saveWorld(folder);
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(saved.file.written) << saved.file.problem;
+    std::ifstream file(saved.file.path);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("#C Edge mode: Unbounded\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("rule = B3/S23\n"), std::string::npos) << "no grid: " << text;
+    const PlaneCells shown = readPlane();  // stepped once more since the picture
+    resetProgram(128, 128);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(openPattern(saved.file.path), "");
+    ::testing::internal::GetCapturedStdout();
+    onDisplay();
+    EXPECT_TRUE(state.unbounded);
+    const PlaneCells reloaded = readPlane();
+    EXPECT_EQ(stepPlane(reloaded), shown) << "the saved picture, at its place on the plane";
 }
 
 }  // namespace
