@@ -34,7 +34,7 @@ void clearBox(const CellBox& box) {
                      inside.y + inside.height - 1);
 }
 
-void setCellsAlive(const std::vector<Cell>& cells) {
+void setCellsInState(const std::vector<Cell>& cells, int cellState) {
     if (cells.empty())
         return;
     std::vector<GLfloat> centres;
@@ -43,5 +43,5 @@ void setCellsAlive(const std::vector<Cell>& cells) {
         centres.push_back(GLfloat(cell.x) + 0.5f);
         centres.push_back(GLfloat(cell.y) + 0.5f);
     }
-    setLiveCells(centres.data(), int(cells.size()));
+    setCellsInState(centres.data(), int(cells.size()), cellState);
 }

@@ -5,15 +5,21 @@
 
 #include "ground/cell.h"
 #include "engine/region.h"
+#include "rules/staterule.h"
 
 #include <vector>
 
 // The cells of `box`, which lies inside the world, from the back buffer:
-// one byte each (non-zero alive), rows from the bottom. One read-back.
+// one alpha byte each (stateOfAlpha), rows from the bottom. One read-back.
 std::vector<unsigned char> readBoxCells(const CellBox& box);
 
 // Makes every cell of `box` dead; the box is clipped to the world.
 void clearBox(const CellBox& box);
 
+// Gives the listed cells, all inside the world, one state in one draw.
+void setCellsInState(const std::vector<Cell>& cells, int cellState);
+
 // Makes the listed cells, all inside the world, alive in one draw.
-void setCellsAlive(const std::vector<Cell>& cells);
+inline void setCellsAlive(const std::vector<Cell>& cells) {
+    setCellsInState(cells, aliveState);
+}

@@ -8,12 +8,15 @@
 // that the passes test the neighbourhood itself, or that the lookup
 // (lookup.h) replaces it by what the rule makes of it; which of the two
 // runs, planchoice.h decides by timing.
+// Rules of more than two states count their live cells the same way and
+// write the states of every cell as their plan says (stateplan.h).
 // Every pass covers the step's area: the whole world, or the boxes of the
 // active region (region.h).
 #include "engine/home.h"
 #include "engine/lookup.h"
 #include "engine/planchoice.h"
 #include "engine/population.h"
+#include "engine/stateplan.h"
 #include "engine/stepplan.h"
 #include "engine/world.h"
 
@@ -44,16 +47,21 @@ static void drawLeftOutColumn() {
     glStencilMask(GLuint(writeMask));
 }
 
-// Every world-sized pass of the step draws through here: the world quad
-// shifted by (dx, dy), over the step's area only.
-static void drawPassQuad(int dx, int dy) {
-    const bool counted = Cell{dx, dy} == countedShift;
-    if (counted)
-        beginStepCount();
+static void drawAreaQuads(int dx, int dy) {
     if (stepArea.wholeWorld)
         drawWorldQuad(dx, dy);
     else
         drawBoxQuads(*stepArea.boxes, dx, dy);
+}
+
+// Every world-sized pass of the step draws through here: the world quad
+// shifted by (dx, dy), over the step's area only. Two-state rules count
+// the population on the counted quad.
+static void drawPassQuad(int dx, int dy) {
+    const bool counted = Cell{dx, dy} == countedShift && state.rule.kind == StateKind::twoStates;
+    if (counted)
+        beginStepCount();
+    drawAreaQuads(dx, dy);
     if (counted) {
         if (!state.wrapEdges)
             drawLeftOutColumn();
@@ -87,12 +95,17 @@ static void copyStepAreaToSnapshot() {
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, box.x, box.y, box.x, box.y, box.width, box.height);
 }
 
+// Live cells of two states are any alpha but 0; of more, only 255.
+static GLfloat liveAlphaReference() {
+    return state.rule.kind == StateKind::twoStates ? 0.0f : alphaReferenceFrom(255);
+}
+
 // The texture state of the counting quads: only live texels pass.
 static void beginCountingQuads() {
     // GL_REPLACE stays set for good: the restore and the view rely on it.
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnable(GL_TEXTURE_2D);
-    glAlphaFunc(GL_GREATER, 0.0f);
+    glAlphaFunc(GL_GREATER, liveAlphaReference());
     glEnable(GL_ALPHA_TEST);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);
@@ -269,6 +282,64 @@ static void writeLookedUpGeneration(const StepPlan& plan) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
+// The marks, each from the snapshot through an alpha test of its own; the
+// not-dead mark meets every cell that isn't dead once, and counts them.
+static void markStates(const StatePlan& plan) {
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_ALPHA_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glEnable(GL_STENCIL_TEST);
+    for (int i = 0; i < plan.markCount; ++i) {
+        const StateMark& mark = plan.marks[i];
+        glAlphaFunc(GL_GREATER, alphaReferenceFrom(mark.fromAlpha));
+        glStencilFunc(GL_ALWAYS, GLint(mark.bit), 255);
+        glStencilMask(mark.bit);
+        const bool counted = mark.bit == notDeadMark;
+        if (counted)
+            beginStepCount();
+        drawAreaQuads(0, 0);
+        if (counted)
+            endStepCount();
+    }
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(~0u);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_TEXTURE_2D);
+}
+
+// Untextured writes on the alpha only, additive where a state advances.
+static void writeStates(const StatePlan& plan) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glEnable(GL_STENCIL_TEST);
+    glBlendFunc(GL_ONE, GL_ONE);
+    for (int i = 0; i < plan.writeCount; ++i) {
+        const StateWrite& write = plan.writes[i];
+        glStencilFunc(GL_EQUAL, write.reference, write.mask);
+        if (write.adds)
+            glEnable(GL_BLEND);
+        glColor4ub(0, 0, 0, write.alpha);
+        drawAreaQuads(0, 0);
+        if (write.adds)
+            glDisable(GL_BLEND);
+    }
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+// The plan of the rule in force, made when the rule is met.
+static const StatePlan& statePlanFor(const StateRule& rule) {
+    static StateRule planned;
+    static StatePlan plan;
+    if (planned != rule || plan.writeCount == 0) {
+        plan = planStates(rule);
+        planned = rule;
+    }
+    return plan;
+}
+
 // The stencil learns what the plan asks about the neighbours, and the
 // passes write what it says.
 static void writeNextGeneration(const StepPlan& plan) {
@@ -306,8 +377,26 @@ static bool coversWholeWorld(bool timed) {
 
 // The snapshot takes the world, the world the next generation. A step the
 // plan's trial times runs alone, the pipeline drained before and after.
+static void computeStateGeneration() {
+    bindSnapshot();
+    enterWorld(WorldAccess::drawAndRead);
+    stepArea = planStepArea(!coversWholeWorld(false));
+    clearStepStencil();
+    copyStepAreaToSnapshot();
+    countNeighbours();
+    const StatePlan& plan = statePlanFor(state.rule);
+    markStates(plan);
+    writeStates(plan);
+    leaveWorld();
+    noteStepTaken();
+}
+
 static void computeGeneration() {
-    const StepPlan& plan = planForStep(state.rule);
+    if (state.rule.kind != StateKind::twoStates) {
+        computeStateGeneration();
+        return;
+    }
+    const StepPlan& plan = planForStep(state.rule.rule);
     const bool timed = stepIsTimed();
     if (timed)
         glFinish();

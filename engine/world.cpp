@@ -39,15 +39,16 @@ bool insideWorld(Cell cell) {
     return cell.x >= 0 && cell.x < state.worldWidth && cell.y >= 0 && cell.y < state.worldHeight;
 }
 
-static void useCellColor(bool alive) {
-    glColor4fv(alive ? liveColor : deadColor);
+// Bytes map onto the framebuffer's bytes exactly, where a float may round.
+static void useCellColor(int cellState) {
+    glColor4ub(255, 255, 255, alphaOfState(cellState));
 }
 
-void setCell(int x, int y, bool alive) {
+void setCell(int x, int y, int cellState) {
     if (!insideWorld({x, y}))
         return;
     enterWorld(WorldAccess::draw);
-    useCellColor(alive);
+    useCellColor(cellState);
     glBegin(GL_POINTS);
     glVertex2i(x, y);
     glEnd();
@@ -55,12 +56,12 @@ void setCell(int x, int y, bool alive) {
     markCellsChanged(x, y, x, y);
 }
 
-void setLiveCells(const GLfloat* centres, int count) {
+void setCellsInState(const GLfloat* centres, int count, int cellState) {
     glPointSize(1.0f);
     glPushMatrix();
     glLoadIdentity();
     enterWorld(WorldAccess::draw);
-    glColor4fv(liveColor);
+    useCellColor(cellState);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, centres);
     glDrawArrays(GL_POINTS, 0, count);
@@ -77,8 +78,8 @@ void setLiveCells(const GLfloat* centres, int count) {
 // A line between pixel centres lights every pixel it crosses but its last
 // one, which GL leaves out so that joined lines meet without overlap; the
 // point writes that one.
-void drawStroke(int x0, int y0, int x1, int y1, bool alive) {
-    useCellColor(alive);
+void drawStroke(int x0, int y0, int x1, int y1, int cellState) {
+    useCellColor(cellState);
     enterWorld(WorldAccess::draw);
     glBegin(GL_LINES);
     glVertex2d(x0 + 0.5, y0 + 0.5);
@@ -96,12 +97,16 @@ void drawStroke(int x0, int y0, int x1, int y1, bool alive) {
     markCellsChanged(x0, y0, x1, y1);
 }
 
-bool readCell(int x, int y) {
+int readCellState(int x, int y) {
     GLubyte alpha = 0;
     enterWorld(WorldAccess::drawAndRead);
     glReadPixels(x, y, 1, 1, GL_ALPHA, GL_UNSIGNED_BYTE, &alpha);
     leaveWorld();
-    return alpha != 0;
+    return stateOfAlpha(alpha);
+}
+
+bool readCell(int x, int y) {
+    return readCellState(x, y) != deadState;
 }
 
 void scatterCells(int count) {

@@ -27,22 +27,29 @@ void clearWorld();
 // True for the cells of the world, false for every other position.
 bool insideWorld(Cell cell);
 
-// Writes one cell; cells outside the world are ignored.
-void setCell(int x, int y, bool alive);
+// Writes one cell in a state of the rule (rules/staterule.h: deadState,
+// aliveState, ...); cells outside the world are ignored.
+void setCell(int x, int y, int cellState);
 
-// Makes `count` cells alive in one draw; `centres` holds x + 0.5, y + 0.5
-// for each, inside the world.
-void setLiveCells(const GLfloat* centres, int count);
+// Gives `count` cells the state `cellState` in one draw; `centres` holds
+// x + 0.5, y + 0.5 for each, inside the world.
+void setCellsInState(const GLfloat* centres, int count, int cellState);
+inline void setLiveCells(const GLfloat* centres, int count) {
+    setCellsInState(centres, count, aliveState);
+}
 
 // Writes the cells a straight line crosses from cell (x0, y0) to cell
 // (x1, y1), both included: one GL line and one point, whatever its length.
 // GL clips it; pixels beside the world are written but never used.
-void drawStroke(int x0, int y0, int x1, int y1, bool alive);
+void drawStroke(int x0, int y0, int x1, int y1, int cellState);
 
-// Reads one cell back from the back buffer.
+// Reads one cell's state back from the back buffer.
+int readCellState(int x, int y);
+
+// Whether a cell is in any state but dead.
 bool readCell(int x, int y);
 
-// The cells the picture shows, one byte each (non-zero alive), rows from
+// The cells the picture shows, one alpha byte each (stateOfAlpha), rows from
 // the bottom: the snapshot, not the newer generation in the back buffer;
 // but the world while an edit made since the last frame, while stopped or
 // between timed steps, waits there for that frame to show it. One

@@ -11,7 +11,7 @@
 #include "ground/populations.h"
 #include "ground/speeds.h"
 #include "ground/worldholds.h"
-#include "rules/rule.h"
+#include "rules/staterule.h"
 
 #include <GL/gl.h>
 
@@ -89,7 +89,8 @@ struct ProgramState {
                                   // over the plane (wrapEdges false), growing and moving
     std::int64_t planeX = 0;      // cells: on the plane, the plane's x of world column 0
     std::int64_t planeY = 0;      //   and its y (down) of world row 0 (see worldOrigin)
-    Rule rule = conwayRule;       // birth and survival counts of the next step; B3/S23
+    StateRule rule = conwayRule;  // the rule of the next step: B3/S23, another two-state
+                                  // rule, a Generations rule or WireWorld
     bool ruleFixed = false;       // -rule was given: pattern files don't change the rule
     std::int64_t generation = 0;          // generation counter; the picture shows generation - 1
     std::int64_t rateBaseGeneration = 0;  // generation at the last rate reset

@@ -89,7 +89,7 @@ static int glutMenus[menuCount];
 // marks waits for them to close.
 static bool menusOpen = false;
 static bool ruleMarked = false;  // the Rule submenu's entries mark markedRule
-static Rule markedRule;
+static StateRule markedRule;
 static std::vector<std::string> ruleLabels;  // as last handed to GLUT
 
 static void onMenuStatus(int status, int, int) {
@@ -118,7 +118,7 @@ void buildMenus() {
 // The rule in force as the last entry shows it, cut to keep the menu narrow.
 static std::string otherRuleEntry() {
     constexpr std::size_t longest = 24;
-    std::string rule = formatRule(state.rule);
+    std::string rule = formatStateRule(state.rule);
     if (rule.size() > longest)
         rule = rule.substr(0, longest - 3) + "...";
     return "* Other: " + rule + " (ctrl+k)";
@@ -197,7 +197,7 @@ void onRuleMenu(int value) {
     if (value < 0 || value >= namedRuleCount || !chooseRule(namedRules[value].notation))
         return;
     std::printf("Tessel runs the rule %s, %s\n", namedRules[value].name,
-                formatRule(state.rule).c_str());
+                formatStateRule(state.rule).c_str());
     std::fflush(stdout);
     markRuleInForce();
 }

@@ -168,7 +168,7 @@ void carryOutRule() {
     for (int i = 0; i < namedRuleCount; ++i)
         if (readRule(namedRules[i].notation).rule == state.rule)
             name = std::string(namedRules[i].name) + ", ";
-    std::printf("Tessel runs the rule %s%s\n", name.c_str(), formatRule(state.rule).c_str());
+    std::printf("Tessel runs the rule %s%s\n", name.c_str(), formatStateRule(state.rule).c_str());
     std::fflush(stdout);
     markRuleInForce();
     finishEntry();

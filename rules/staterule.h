@@ -28,6 +28,10 @@ constexpr int wireWorldStates = 4;
 // electron head), then a Generations cell's dying states 2 to states - 1,
 // the last one before death highest.
 struct StateRule {
+    StateRule() = default;
+    // Any two-state rule stands for itself.
+    StateRule(const Rule& twoStateRule) : rule(twoStateRule) {}
+
     StateKind kind = StateKind::twoStates;
     // Two states: the rule. Generations: the Life-like rule of its birth
     // and survival counts. WireWorld: unused, Conway's.
@@ -70,6 +74,24 @@ NeighbourCounts generationsSurvivals(const StateRule& rule);
 // The Generations rule of the given counts (bit n: n live neighbours) and
 // number of states.
 StateRule generationsRule(unsigned birthCounts, unsigned survivalCounts, int states);
+
+// The states every rule has.
+constexpr int deadState = 0;
+constexpr int aliveState = 1;
+
+// A cell's state as the world on the graphics card holds it, in the alpha
+// byte: dead 0 and alive 255, the only value the neighbour count counts, so
+// that counting stays Conway's whatever the rule; every other state s as
+// s - 1 (a Generations cell's dying states 1 to 254, WireWorld's tail 1 and
+// wire 2).
+constexpr unsigned char alphaOfState(int cellState) {
+    return cellState == aliveState ? 255 : (cellState == deadState ? 0 : (unsigned char)(cellState - 1));
+}
+
+// The state an alpha byte of the world holds.
+constexpr int stateOfAlpha(unsigned char alpha) {
+    return alpha == 255 ? aliveState : (alpha == 0 ? deadState : alpha + 1);
+}
 
 // The state a cell of `rule` may have at most.
 inline int highestState(const StateRule& rule) {

@@ -250,7 +250,7 @@ TEST(Arguments, RuleChoosesTheRuleOrSaysWhyNot) {
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.words);
-        EXPECT_EQ(formatRule(state.rule), c.rule) << c.words.back();
+        EXPECT_EQ(formatStateRule(state.rule), c.rule) << c.words.back();
         EXPECT_EQ(state.ruleFixed, c.fixed) << c.words.back();
         EXPECT_EQ(p.patternPath, c.path) << c.words.back();
         EXPECT_EQ(p.message, c.message) << c.words.back();

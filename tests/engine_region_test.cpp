@@ -24,7 +24,7 @@ void expectStepMatches(Cells& expected, int g) {
     const Cells before = expected;
     stepGeneration();
     expected = stepRuleReference(expected, state.worldWidth, state.worldHeight, state.wrapEdges,
-                                 state.rule);
+                                 state.rule.rule);
     ASSERT_EQ(readWorld(), expected) << "generation " << g;
     ASSERT_EQ(readSnapshot(), before) << "snapshot at generation " << g;
 }

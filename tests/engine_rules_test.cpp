@@ -82,7 +82,7 @@ TEST_P(RuleEvolution, SoupMatchesReferenceEveryGeneration) {
     writeWorld(expected);
     for (int g = 1; g <= generations; ++g) {
         stepGeneration();
-        expected = stepRuleReference(expected, width, height, c.wrap, state.rule);
+        expected = stepRuleReference(expected, width, height, c.wrap, state.rule.rule);
         ASSERT_EQ(readWorld(), expected) << c.rule.notation << ", generation " << g;
     }
 }
@@ -103,7 +103,7 @@ TEST_F(RuleStep, ChangedRuleTakesEffectWithTheNextGeneration) {
     for (const char* notation : notations) {
         state.rule = readRule(notation).rule;
         stepGeneration();
-        expected = stepRuleReference(expected, side, side, false, state.rule);
+        expected = stepRuleReference(expected, side, side, false, state.rule.rule);
         ASSERT_EQ(readWorld(), expected) << notation;
     }
 }
@@ -117,7 +117,7 @@ TEST_F(RuleStep, HighLifeReplicatorCopiesItself) {
     writeWorld(expected);
     for (int g = 1; g <= 12; ++g) {
         stepGeneration();
-        expected = stepRuleReference(expected, side, side, false, state.rule);
+        expected = stepRuleReference(expected, side, side, false, state.rule.rule);
     }
     EXPECT_EQ(readWorld(), expected);
     int live = 0;
@@ -149,7 +149,7 @@ TEST_F(RuleStep, PartlyTransparentCellsAreAlive) {
         markWholeWorldChanged();  // written behind the cell operations
         ASSERT_EQ(readWorld(), start) << notation;
         stepGeneration();
-        EXPECT_EQ(readWorld(), stepRuleReference(start, side, side, false, state.rule))
+        EXPECT_EQ(readWorld(), stepRuleReference(start, side, side, false, state.rule.rule))
             << notation;
     }
     preferStepMethod(MethodPreference::fastest);
@@ -229,7 +229,7 @@ TEST_P(RandomRule, SoupMatchesReferenceEveryGeneration) {
     allowPartialSteps(c.partial);
     std::mt19937 generator(c.seed);
     state.rule = c.table ? randomTable(generator) : randomIsotropic(generator);
-    ASSERT_EQ(familyOf(state.rule), c.table ? RuleFamily::anyTable : RuleFamily::isotropic);
+    ASSERT_EQ(familyOf(state.rule.rule), c.table ? RuleFamily::anyTable : RuleFamily::isotropic);
     const Cells soup = randomCells(width, height, 3, c.seed);
     Cells expected(soup.size());
     for (int y = 0; y < 20; ++y)
@@ -238,8 +238,8 @@ TEST_P(RandomRule, SoupMatchesReferenceEveryGeneration) {
     writeWorld(expected);
     for (int g = 1; g <= generations; ++g) {
         stepGeneration();
-        expected = stepRuleReference(expected, width, height, c.wrap, state.rule);
-        ASSERT_EQ(readWorld(), expected) << formatRule(state.rule) << ", generation " << g;
+        expected = stepRuleReference(expected, width, height, c.wrap, state.rule.rule);
+        ASSERT_EQ(readWorld(), expected) << formatStateRule(state.rule) << ", generation " << g;
     }
 }
 
@@ -318,8 +318,8 @@ TEST_P(ForcedMethod, SoupMatchesReferenceEveryGeneration) {
     writeWorld(expected);
     for (int g = 1; g <= generations; ++g) {
         stepGeneration();
-        expected = stepRuleReference(expected, width, height, c.wrap, state.rule);
-        ASSERT_EQ(readWorld(), expected) << formatRule(state.rule) << ", generation " << g;
+        expected = stepRuleReference(expected, width, height, c.wrap, state.rule.rule);
+        ASSERT_EQ(readWorld(), expected) << formatStateRule(state.rule) << ", generation " << g;
     }
 }
 
@@ -348,7 +348,7 @@ TEST_F(MethodChoice, TrialOverTheWholeWorldThenTheRegion) {
         writeWorld(expected);
         for (int g = 1; g <= 2 * trialStepsPerPlan + 20; ++g) {
             stepGeneration();
-            expected = stepRuleReference(expected, side, side, wrap, state.rule);
+            expected = stepRuleReference(expected, side, side, wrap, state.rule.rule);
             ASSERT_EQ(readWorld(), expected) << "generation " << g;
         }
         EXPECT_TRUE(methodChosen());

@@ -27,7 +27,7 @@ TEST_F(MethodChoice, MadeOnceByTimingAndKept) {
     StepMethod kept = StepMethod::conway;
     for (int frame = 1; frame <= 40; ++frame) {
         onDisplay();
-        expected = stepRuleReference(expected, side, side, false, state.rule);
+        expected = stepRuleReference(expected, side, side, false, state.rule.rule);
         ASSERT_EQ(readWorld(), expected) << "frame " << frame;
         ASSERT_EQ(methodChosen(), frame >= 2 * trialStepsPerPlan) << "frame " << frame;
         ASSERT_EQ(methodChoicesMade(), before + (frame >= 2 * trialStepsPerPlan ? 1 : 0))
@@ -61,7 +61,7 @@ TEST_F(MethodChoice, MadeOnceByTimingAndKept) {
         expected = readWorld();
         for (int frame = 1; frame <= 20; ++frame) {
             onDisplay();
-            expected = stepRuleReference(expected, side, side, false, state.rule);
+            expected = stepRuleReference(expected, side, side, false, state.rule.rule);
             ASSERT_EQ(readWorld(), expected) << "frame " << frame;
         }
         EXPECT_EQ(methodChoicesMade(), choices + c.choices);

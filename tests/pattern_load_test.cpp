@@ -198,7 +198,7 @@ TEST_F(LoadPattern, RuleTheFileDeclaresComesIntoForce) {
         ::testing::internal::CaptureStdout();
         loadPattern(path, 128, 128);
         const std::string told = ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(formatRule(state.rule), c.after) << c.name;
+        EXPECT_EQ(formatStateRule(state.rule), c.after) << c.name;
         EXPECT_EQ(told, c.told.empty() ? "" : "Pattern file '" + path + "' " + c.told) << c.name;
         EXPECT_EQ(worldCells().size(), 3u) << c.name;
         clearWorld();

@@ -354,7 +354,7 @@ TEST_F(Prompt, RuleTakesAnySpellingAndTheMenuMarksIt) {
         enterAt(ruleKey, c.text);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.line) << c.text;
         EXPECT_FALSE(state.prompt.open);
-        EXPECT_EQ(formatRule(state.rule), c.rule);
+        EXPECT_EQ(formatStateRule(state.rule), c.rule);
         for (int i = 0; i <= namedRuleCount; ++i) {
             const std::string plain = i < namedRuleCount ? namedRules[i].name : otherRuleLabel;
             EXPECT_EQ(ruleMenuLabel(i), i == c.marked ? c.label : plain) << c.text << " " << i;

@@ -168,7 +168,7 @@ TEST_F(Saving, LoadingTheSavedFileBringsItsRuleBack) {
             ::testing::internal::CaptureStdout();
             loadPattern(path, 128, 128);
             ::testing::internal::GetCapturedStdout();
-            EXPECT_EQ(formatRule(state.rule), notation) << path;
+            EXPECT_EQ(formatStateRule(state.rule), notation) << path;
             EXPECT_EQ(readWorld(), shown) << path;
         }
     }

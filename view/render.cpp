@@ -275,7 +275,7 @@ void drawInfo() {
 // of the line, "..." in place of the rest: the window's edge would cut it
 // without a sign, leaving what reads as another rule.
 static std::string shownRule(std::size_t before) {
-    std::string rule = formatRule(state.rule);
+    std::string rule = formatStateRule(state.rule);
     constexpr std::size_t shortest = 12;  // "MAP", 6 characters of the table and "..."
     const std::size_t glyphs =
         std::size_t(std::max(0, (state.windowWidth - infoLeft - infoPadding) / glyphWidth));

@@ -72,7 +72,7 @@ void chooseWorldSize(int side) {
     changeWholeWorld(WorldChange::newSize, [side] { resizeWorld(side, side); });
 }
 
-void changeRule(const Rule& rule) {
+void changeRule(const StateRule& rule) {
     if (rule == state.rule)
         return;
     prepareEdit();

@@ -38,7 +38,7 @@ void chooseWorldSize(int side);
 // newest generation was computed under the old one, so while stopped (or
 // between timed steps) the world goes back to the generation on screen
 // first, as for an edit, and the next step computes under the new choice.
-void changeRule(const Rule& rule);
+void changeRule(const StateRule& rule);
 void changeEdgeMode(bool wrapEdges);
 
 // The edge submenu's choice: "Die", "Wrap around", or "Unbounded", the

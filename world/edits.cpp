@@ -99,7 +99,7 @@ std::optional<CellPatch> liftSelection(bool trimmed) {
 void offerCopy(const CellPatch& patch) {
     state.edit.copy = patch;
     state.edit.copied = true;
-    offerClipboardText(patchAsRle(patch, formatRule(state.rule)));
+    offerClipboardText(patchAsRle(patch, formatStateRule(state.rule)));
 }
 
 
@@ -141,7 +141,7 @@ void tellPastedRule(const std::string& declared) {
     const RuleReading reading = readDeclaredRule(declared);
     if (!reading.accepted || reading.rule != state.rule)
         tell("The pasted pattern was made for the rule %s; Tessel runs %s\n",
-             harmlessText(declared).c_str(), formatRule(state.rule).c_str());
+             harmlessText(declared).c_str(), formatStateRule(state.rule).c_str());
 }
 
 // How a paste's lines name where its text came from.

@@ -37,10 +37,10 @@ void takeRuleOf(const std::string& path, const PatternResult& result) {
     const RuleReading reading = readDeclaredRule(result.rule);
     if (!reading.accepted) {
         tellLine(stdout, file + ", which Tessel doesn't run; the rule stays " +
-                             formatRule(state.rule));
+                             formatStateRule(state.rule));
     } else if (state.ruleFixed) {
         if (reading.rule != state.rule)
-            tellLine(stdout, file + "; Tessel runs " + formatRule(state.rule) + ", as -rule says");
+            tellLine(stdout, file + "; Tessel runs " + formatStateRule(state.rule) + ", as -rule says");
     } else {
         changeRule(reading.rule);
         if (reading.rule != conwayRule)

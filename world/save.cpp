@@ -75,7 +75,7 @@ SavedWorld saveShownCells(const std::string& path, long long generation, Write w
     world.originX = origin.x;
     world.originY = origin.y;
     world.name = patternName();
-    world.rule = formatRule(state.rule);
+    world.rule = formatStateRule(state.rule);
     saved.cells = std::count_if(cells.begin(), cells.end(),
                                 [](unsigned char cell) { return cell != 0; });
     saved.file = write(encodeRle(world));
