@@ -63,3 +63,7 @@ void measureGraphCost(double seconds);
 // a glider on the unbounded plane at its start and after 50,000 cells, and
 // the memory of large offscreen worlds; in bench/homes.cpp.
 void measureHomes(double seconds);
+
+// Generations rules and WireWorld against Conway's on a 1024 x 1024 soup,
+// the step alone and the program's frames; in bench/states.cpp.
+void measureStateRules(double seconds);

@@ -619,6 +619,10 @@ int main(int argc, char** argv) {
         measureHomes(seconds);
         return 0;
     }
+    if (argc > 2 && std::strcmp(argv[2], "states") == 0) {
+        measureStateRules(seconds);
+        return 0;
+    }
     if (argc > 2 && std::strcmp(argv[2], "edit") == 0) {
         measureEditMarks(seconds);
         return 0;

@@ -313,6 +313,9 @@ static void writeStates(const StatePlan& plan) {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glEnable(GL_STENCIL_TEST);
+    GLint source = GL_ONE, destination = GL_ZERO;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &destination);
     glBlendFunc(GL_ONE, GL_ONE);
     for (int i = 0; i < plan.writeCount; ++i) {
         const StateWrite& write = plan.writes[i];
@@ -324,7 +327,7 @@ static void writeStates(const StatePlan& plan) {
         if (write.adds)
             glDisable(GL_BLEND);
     }
-    glBlendFunc(GL_ONE, GL_ZERO);
+    glBlendFunc(GLenum(source), GLenum(destination));
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }

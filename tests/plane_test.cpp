@@ -12,6 +12,7 @@
 #include "world/files.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
+#include "tests/support/statereference.h"
 #include "app/shell.h"
 #include "view/view.h"
 #include "world/commands.h"
@@ -162,6 +163,88 @@ INSTANTIATE_TEST_SUITE_P(Travelling, Plane, ::testing::ValuesIn(travelCases),
                          [](const ::testing::TestParamInfo<TravelCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Cells of every state on the plane, x right, y down: the state of each
+// cell that isn't dead.
+using PlaneStates = std::map<std::pair<long long, long long>, int>;
+
+PlaneStates stepPlaneStates(const PlaneStates& cells, const StateRule& rule) {
+    std::map<std::pair<long long, long long>, int> live;
+    for (const auto& [cell, s] : cells)
+        if (s == aliveState)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dx = -1; dx <= 1; ++dx)
+                    if (dx != 0 || dy != 0)
+                        ++live[{cell.first + dx, cell.second + dy}];
+    PlaneStates next;
+    const auto keep = [&](std::pair<long long, long long> cell, int s) {
+        if (s != deadState)
+            next[cell] = s;
+    };
+    for (const auto& [cell, s] : cells) {
+        const auto found = live.find(cell);
+        const int n = found == live.end() ? 0 : found->second;
+        keep(cell, s == aliveState ? (generationsSurvivals(rule)[n] ? aliveState : 2 % rule.states)
+                                   : (s + 1) % rule.states);
+    }
+    for (const auto& [cell, n] : live)
+        if (cells.count(cell) == 0 && generationsBirths(rule)[n])
+            next[cell] = aliveState;
+    return next;
+}
+
+PlaneStates readPlaneStates() {
+    const States world = readWorldStates();
+    const PlaneOrigin origin = worldOrigin();
+    PlaneStates cells;
+    for (int y = 0; y < state.worldHeight; ++y)
+        for (int x = 0; x < state.worldWidth; ++x)
+            if (const int s = world[size_t(y) * state.worldWidth + x])
+                cells[{x + origin.x, origin.y - y}] = s;
+    return cells;
+}
+
+// Blobs of Brian's Brain and Star Wars send their dying cells and their
+// spaceships out every way: the world follows them, dying cells and all.
+TEST_F(Plane, GenerationsRulesRunAsOnTheUnboundedPlane) {
+    for (const char* notation : {"/2/3", "345/2/4"}) {
+        SCOPED_TRACE(notation);
+        resetProgram(128, 128);
+        chooseEdgeMode(EdgeMode::unbounded);
+        state.rule = readStateRule(notation).rule;
+        // The first soup whose cells are still many after the run, found on the CPU.
+        PlaneStates expected;
+        for (unsigned seed = 1; expected.empty(); ++seed) {
+            const States soup = randomStates(12, 12, 2, state.rule.states, seed);
+            PlaneStates start;
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 12; ++x)
+                    if (soup[size_t(y) * 12 + x])
+                        start[{x, y}] = soup[size_t(y) * 12 + x];
+            PlaneStates end = start;
+            for (int g = 0; g < 300; ++g)
+                end = stepPlaneStates(end, state.rule);
+            if (end.size() > 100)
+                expected = start;
+        }
+        const PlaneOrigin origin = worldOrigin();
+        States world(size_t(state.worldWidth) * state.worldHeight, 0);
+        for (const auto& [cell, s] : expected)
+            world[size_t(origin.y - cell.second) * state.worldWidth + size_t(cell.first - origin.x)] =
+                (unsigned char)s;
+        writeWorldStates(world);
+        refreshSnapshot();
+        for (int g = 1; g <= 300; ++g) {
+            stepWorld();
+            expected = stepPlaneStates(expected, state.rule);
+            if (g % 50 == 0) {
+                ASSERT_EQ(readPlaneStates(), expected) << "generation " << g;
+            }
+        }
+        EXPECT_GT(expected.size(), 100u);
+        EXPECT_GT(state.worldWidth, 128) << "the world grew after them";
+    }
+}
 
 using PlaneEdits = Plane;
 

@@ -9,6 +9,7 @@
 #include "tests/fixtures/lifepatterns.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
+#include "tests/support/statereference.h"
 #include "view/view.h"
 #include "world/commands.h"
 #include "world/lifecycle.h"
@@ -357,6 +358,43 @@ TEST_F(Population, StepsCountEveryRuleEdgeModeSpeedAndRegionExactly) {
                         }
                         state.running = false;
                     }
+    resetProgram();
+}
+
+// Under rules of more than two states every cell that isn't dead counts:
+// the step counts them on its not-dead mark, exactly, in both edge modes,
+// at every speed, over the whole world and over the region.
+TEST_F(Population, StepsCountEveryCellNotDeadUnderRulesOfManyStates) {
+    const char* rules[] = {"/2/3", "345/2/4", "23/3/2", "345/2/256", "WireWorld"};
+    const int speeds[] = {fullSpeed, fullSpeed + 3, 3};
+    for (bool wrap : {false, true})
+        for (const char* rule : rules)
+            for (int speed : speeds)
+                for (bool dense : {true, false}) {
+                    SCOPED_TRACE(std::string(wrap ? "wrap " : "die ") + rule + " speed " +
+                                 std::to_string(speed) + (dense ? " dense" : " sparse"));
+                    resetProgram(97, 41);
+                    state.wrapEdges = wrap;
+                    state.rule = readStateRule(rule).rule;
+                    state.speed = speed;
+                    state.showInfo = true;
+                    States cells = dense ? randomStates(97, 41, 2, state.rule.states, 3)
+                                         : States(97 * 41, 0);
+                    for (int x = 0; x < 97; x += 3)
+                        cells[size_t(x)] = (unsigned char)(1 + x % (state.rule.states - 1));
+                    writeWorldStates(cells);
+                    state.snapshotStale = true;
+                    state.running = true;
+                    for (int frame = 0; frame < 6; ++frame) {
+                        state.stepDue = true;
+                        onDisplay();
+                        ASSERT_TRUE(stepCountHolds()) << "frame " << frame;
+                        const std::int64_t exact = liveCount(readSnapshot());
+                        ASSERT_EQ(shownPopulation(), exact) << "frame " << frame;
+                        ASSERT_EQ(countLiveCells(), exact) << "frame " << frame;
+                    }
+                    state.running = false;
+                }
     resetProgram();
 }
 
