@@ -1,5 +1,12 @@
-// The marks and writes of Generations rules and WireWorld.
+// The marks and writes of Generations rules and WireWorld. Each mark is a
+// pass over the snapshot's texels, which costs about two untextured writes
+// on llvmpipe, so the plans keep to the fewest marks.
 #include "engine/stateplan.h"
+
+#include "engine/stepplan.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -7,47 +14,102 @@ void addMark(StatePlan& plan, GLuint bit, GLubyte fromAlpha) {
     plan.marks[plan.markCount++] = {bit, fromAlpha};
 }
 
-void addWrite(StatePlan& plan, GLint reference, GLuint mask, GLubyte alpha, bool adds = false) {
-    plan.writes[plan.writeCount++] = {reference, mask, alpha, adds};
+void addWrite(StatePlan& plan, GLenum func, GLint reference, GLuint mask, AlphaWrite how,
+              GLubyte alpha = 0) {
+    plan.writes[plan.writeCount++] = {func, reference, mask, how, alpha};
 }
 
-// A live cell that doesn't survive enters the first dying state, or dies
-// where there is none. Either every count outside S writes it, or every
-// live cell does and the counts of S write it back: the fewer writes win.
-void addSurvivals(StatePlan& plan, NeighbourCounts survivals, GLubyte afterLife) {
-    const GLuint aliveCount = aliveMark | countBits;
-    if (9 - survivals.count() <= survivals.count() + 1) {
+// Where `group` marks the cells that get `outcome[n]` with n live
+// neighbours, sets each, the fewer writes of two ways: one per count that
+// changes a cell, or the outcome of the count 0 over the whole group and
+// then, where the outcome changes at a count c, the outcome of c over the
+// group's cells with c or more (GL_LEQUAL: c <= count). `keeps` is what the
+// cells of the group hold already, which needs no write.
+void setByCounts(StatePlan& plan, GLuint group, const GLubyte outcome[9], GLubyte keeps) {
+    const GLuint mask = group | countBits;
+    int perCount = 0, changes = outcome[0] != keeps;
+    for (int n = 0; n <= 8; ++n) {
+        perCount += outcome[n] != keeps;
+        changes += n > 0 && outcome[n] != outcome[n - 1];
+    }
+    if (perCount <= changes) {
         for (int n = 0; n <= 8; ++n)
-            if (!survivals[n])
-                addWrite(plan, GLint(aliveMark | n), aliveCount, afterLife);
+            if (outcome[n] != keeps)
+                addWrite(plan, GL_EQUAL, GLint(group | n), mask, AlphaWrite::set, outcome[n]);
         return;
     }
-    addWrite(plan, GLint(aliveMark), aliveMark, afterLife);
+    if (outcome[0] != keeps)
+        addWrite(plan, GL_EQUAL, GLint(group), group, AlphaWrite::set, outcome[0]);
+    for (int n = 1; n <= 8; ++n)
+        if (outcome[n] != outcome[n - 1])
+            addWrite(plan, GL_LEQUAL, GLint(group | n), mask, AlphaWrite::set, outcome[n]);
+}
+
+// Dead cells have no mark: their stencil is their count alone.
+void addBirths(StatePlan& plan, NeighbourCounts births) {
+    for (int n = 1; n <= 8; ++n)
+        if (births[n])
+            addWrite(plan, GL_EQUAL, GLint(n), notDeadMark | countBits, AlphaWrite::set, 255);
+}
+
+// The live cells of `group` that don't survive become `afterLife`.
+void addSurvivals(StatePlan& plan, GLuint group, NeighbourCounts survivals, GLubyte afterLife) {
+    GLubyte outcome[9];
     for (int n = 0; n <= 8; ++n)
-        if (survivals[n])
-            addWrite(plan, GLint(aliveMark | n), aliveCount, 255);
+        outcome[n] = survivals[n] ? 255 : afterLife;
+    setByCounts(plan, group, outcome, 255);
+}
+
+// Two states: the not-dead cells are the live ones.
+StatePlan planTwoStates(const StateRule& rule) {
+    StatePlan plan;
+    addMark(plan, notDeadMark, 1);
+    addBirths(plan, generationsBirths(rule));
+    addSurvivals(plan, notDeadMark, generationsSurvivals(rule), 0);
+    return plan;
+}
+
+// One dying state, alpha 1, beside alive 255, under one mark: squaring
+// keeps 255 and empties 1; scaling by 1/255 takes 255 to 1 and 1 to 0.
+// So survivors are squared, the others scaled: every not-dead cell squared
+// first, then the counts outside S scaled (those of a last run of counts
+// in one write), or with no survivors every not-dead cell scaled alone.
+StatePlan planOneDyingState(const StateRule& rule) {
+    StatePlan plan;
+    addMark(plan, notDeadMark, 1);
+    addBirths(plan, generationsBirths(rule));
+    const NeighbourCounts survivals = generationsSurvivals(rule);
+    const GLuint mask = notDeadMark | countBits;
+    if (survivals.none()) {
+        addWrite(plan, GL_EQUAL, GLint(notDeadMark), notDeadMark, AlphaWrite::scale, 1);
+        return plan;
+    }
+    addWrite(plan, GL_EQUAL, GLint(notDeadMark), notDeadMark, AlphaWrite::square);
+    int lastRun = 9;  // counts lastRun to 8 all die
+    while (lastRun > 0 && !survivals[lastRun - 1])
+        --lastRun;
+    for (int n = 0; n < lastRun; ++n)
+        if (!survivals[n])
+            addWrite(plan, GL_EQUAL, GLint(notDeadMark | n), mask, AlphaWrite::scale, 1);
+    if (lastRun <= 8)
+        addWrite(plan, GL_LEQUAL, GLint(notDeadMark | lastRun), mask, AlphaWrite::scale, 1);
+    return plan;
 }
 
 // Dying states 1 to C - 2 in alpha, C - 2 the last: each advances by one,
-// the last dies. With a single dying state the not-dead mark without the
-// alive mark finds it; with more, the upper mark from C - 2 finds the last.
-StatePlan planGenerations(const StateRule& rule) {
+// the last dies; the upper mark from C - 2 finds the last among the
+// not-dead cells that aren't alive.
+StatePlan planManyDyingStates(const StateRule& rule) {
     StatePlan plan;
     const int dying = rule.states - 2;
     addMark(plan, aliveMark, 255);
     addMark(plan, notDeadMark, 1);
-    if (dying >= 2) {
-        addMark(plan, upperMark, GLubyte(dying));
-        addWrite(plan, GLint(notDeadMark), aliveMark | notDeadMark | upperMark, 1, true);
-        addWrite(plan, GLint(upperMark), aliveMark | upperMark, 0);
-    } else if (dying == 1) {
-        addWrite(plan, GLint(notDeadMark), aliveMark | notDeadMark, 0);
-    }
-    const NeighbourCounts births = generationsBirths(rule);
-    for (int n = 1; n <= 8; ++n)
-        if (births[n])
-            addWrite(plan, GLint(n), notDeadMark | countBits, 255);
-    addSurvivals(plan, generationsSurvivals(rule), dying > 0 ? 1 : 0);
+    addMark(plan, upperMark, GLubyte(dying));
+    const GLuint marks = aliveMark | notDeadMark | upperMark;
+    addWrite(plan, GL_EQUAL, GLint(notDeadMark), marks, AlphaWrite::add, 1);
+    addWrite(plan, GL_EQUAL, GLint(upperMark), aliveMark | upperMark, AlphaWrite::set, 0);
+    addBirths(plan, generationsBirths(rule));
+    addSurvivals(plan, aliveMark, generationsSurvivals(rule), 1);
     return plan;
 }
 
@@ -61,17 +123,29 @@ StatePlan planWireWorld() {
     addMark(plan, aliveMark, head);
     addMark(plan, notDeadMark, tail);
     addMark(plan, upperMark, wire);
-    addWrite(plan, GLint(aliveMark), aliveMark, tail);
-    addWrite(plan, GLint(notDeadMark), notDeadMark | upperMark, wire);
+    addWrite(plan, GL_EQUAL, GLint(aliveMark), aliveMark, AlphaWrite::set, tail);
+    addWrite(plan, GL_EQUAL, GLint(notDeadMark), notDeadMark | upperMark, AlphaWrite::set, wire);
     for (int heads = 1; heads <= 2; ++heads)
-        addWrite(plan, GLint(upperMark | heads), aliveMark | upperMark | countBits, head);
+        addWrite(plan, GL_EQUAL, GLint(upperMark | heads), aliveMark | upperMark | countBits,
+                 AlphaWrite::set, head);
     return plan;
+}
+
+// 8-bit alpha times 8-bit alpha, as blending rounds it.
+GLubyte multiplied(GLubyte a, GLubyte b) {
+    return GLubyte(std::lround(double(a) * double(b) / 255.0));
 }
 
 }  // namespace
 
 StatePlan planStates(const StateRule& rule) {
-    return rule.kind == StateKind::wireWorld ? planWireWorld() : planGenerations(rule);
+    if (rule.kind == StateKind::wireWorld)
+        return planWireWorld();
+    switch (rule.states) {
+    case 2: return planTwoStates(rule);
+    case 3: return planOneDyingState(rule);
+    default: return planManyDyingStates(rule);
+    }
 }
 
 GLubyte applyStatePlan(const StatePlan& plan, GLubyte alpha, int liveNeighbours) {
@@ -82,9 +156,14 @@ GLubyte applyStatePlan(const StatePlan& plan, GLubyte alpha, int liveNeighbours)
     GLubyte next = alpha;
     for (int i = 0; i < plan.writeCount; ++i) {
         const StateWrite& write = plan.writes[i];
-        if ((GLuint(write.reference) & write.mask) != (stencil & write.mask))
+        if (!stencilTestPasses(write.func, write.reference, write.mask, int(stencil)))
             continue;
-        next = write.adds ? GLubyte(next + write.alpha) : write.alpha;
+        switch (write.how) {
+        case AlphaWrite::set: next = write.alpha; break;
+        case AlphaWrite::add: next = GLubyte(std::min(255, next + write.alpha)); break;
+        case AlphaWrite::square: next = multiplied(next, next); break;
+        case AlphaWrite::scale: next = multiplied(next, write.alpha); break;
+        }
     }
     return next;
 }

@@ -26,18 +26,28 @@ struct StateMark {
     GLubyte fromAlpha;
 };
 
-// One write: where (reference & mask) == (stencil & mask), the cell's
-// alpha becomes `alpha`, or grows by it when `adds`.
-struct StateWrite {
-    GLint reference;
-    GLuint mask;
-    GLubyte alpha;
-    bool adds = false;
+// What a write does to the alpha of the cells its stencil test passes, as
+// the blending of GL 1.1 does it on 8-bit alpha.
+enum class AlphaWrite {
+    set,      // becomes `alpha`
+    add,      // grows by `alpha`, up to 255 (GL_ONE, GL_ONE)
+    square,   // a becomes a * a / 255, rounded: 255 stays, 1 becomes 0 (GL_ZERO, GL_DST_ALPHA)
+    scale,    // a becomes a * alpha / 255, rounded (GL_DST_ALPHA, GL_ZERO)
 };
 
-// The marks in the order they are drawn, then the writes. The mark of
-// notDeadMark is drawn from every cell that isn't dead exactly once: the
-// population is counted on it.
+// One write: where (reference & mask) `func` (stencil & mask) holds, the
+// cell's alpha changes as `how` says.
+struct StateWrite {
+    GLenum func;
+    GLint reference;
+    GLuint mask;
+    AlphaWrite how;
+    GLubyte alpha;
+};
+
+// The marks in the order they are drawn, then the writes, which compose in
+// their order. The mark of notDeadMark is drawn from every cell that isn't
+// dead exactly once: the population is counted on it.
 constexpr int largestStateWriteCount = 24;
 struct StatePlan {
     int markCount = 0;

@@ -308,25 +308,37 @@ static void markStates(const StatePlan& plan) {
     glDisable(GL_TEXTURE_2D);
 }
 
-// Untextured writes on the alpha only, additive where a state advances.
+// The blending of each kind of write; a plain write blends nothing.
+static void blendFor(AlphaWrite how) {
+    switch (how) {
+    case AlphaWrite::set: glDisable(GL_BLEND); return;
+    case AlphaWrite::add: glBlendFunc(GL_ONE, GL_ONE); break;
+    case AlphaWrite::square: glBlendFunc(GL_ZERO, GL_DST_ALPHA); break;
+    case AlphaWrite::scale: glBlendFunc(GL_DST_ALPHA, GL_ZERO); break;
+    }
+    glEnable(GL_BLEND);
+}
+
+// Untextured writes on the alpha only, each blended as it says.
 static void writeStates(const StatePlan& plan) {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glEnable(GL_STENCIL_TEST);
+    const GLboolean blending = glIsEnabled(GL_BLEND);
     GLint source = GL_ONE, destination = GL_ZERO;
     glGetIntegerv(GL_BLEND_SRC, &source);
     glGetIntegerv(GL_BLEND_DST, &destination);
-    glBlendFunc(GL_ONE, GL_ONE);
     for (int i = 0; i < plan.writeCount; ++i) {
         const StateWrite& write = plan.writes[i];
-        glStencilFunc(GL_EQUAL, write.reference, write.mask);
-        if (write.adds)
-            glEnable(GL_BLEND);
+        glStencilFunc(write.func, write.reference, write.mask);
+        blendFor(write.how);
         glColor4ub(0, 0, 0, write.alpha);
         drawAreaQuads(0, 0);
-        if (write.adds)
-            glDisable(GL_BLEND);
     }
+    if (blending)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
     glBlendFunc(GLenum(source), GLenum(destination));
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
