@@ -77,6 +77,8 @@ void changeRule(const StateRule& rule) {
         return;
     prepareEdit();
     state.rule = rule;
+    if (state.drawState > highestState(rule))
+        state.drawState = aliveState;
 }
 
 void changeEdgeMode(bool wrapEdges) {
