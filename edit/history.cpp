@@ -8,10 +8,11 @@ std::size_t recordBytes(const UndoRecord& record) {
 
 void addRecordedCell(std::vector<Cell>& cells, std::vector<unsigned char>& alphas, Cell cell,
                      unsigned char alpha) {
+    const bool stated = !alphas.empty() || alpha != 255;
     if (alphas.empty() && alpha != 255)
         alphas.assign(cells.size(), 255);
     cells.push_back(cell);
-    if (!alphas.empty())
+    if (stated)
         alphas.push_back(alpha);
 }
 
