@@ -7,10 +7,12 @@
 #include "app/shell.h"
 #include "desktop/clipboard.h"
 #include "engine/cellbox.h"
+#include "engine/home.h"
 #include "engine/world.h"
 #include "ground/drawstate.h"
 #include "input/edit.h"
 #include "input/keyboard.h"
+#include "input/menus.h"
 #include "input/mouse.h"
 #include "rules/staterule.h"
 #include "tests/support/clipprocess.h"
@@ -18,6 +20,8 @@
 #include "tests/support/strokecells.h"
 #include "view/view.h"
 #include "world/commands.h"
+#include "world/lifecycle.h"
+#include "world/pacing.h"
 
 #include <GL/glut.h>
 
@@ -45,8 +49,13 @@ States worldStates() {
     return statesOf(readBoxCells({0, 0, state.worldWidth, state.worldHeight}));
 }
 
-// The states the picture shows after the next frame.
+// The states the picture shows after the next frame, once a world size
+// has come through.
 States shownStates() {
+    for (int i = 0; i < 100 && worldAwaitsRestore(); ++i) {
+        pumpEvents(10);
+        onDisplay();
+    }
     onDisplay();
     return statesOf(readShownCells());
 }
@@ -480,6 +489,16 @@ TEST_F(EditStates, UndoAndRedoBringBackEveryCellsState) {
              press(' ');
              press(' ');
          }, 2},
+        {"a run", [] {
+             press('g');
+             for (int frame = 0; frame < 4; ++frame) {
+                 onIdle();
+                 pumpEvents();
+             }
+             press('g');
+         }},
+        {"a world size smaller", [] { onWorldSizeMenu(128); }},
+        {"a world size larger", [] { onWorldSizeMenu(512); }},
     };
     // States on the strokes, beside them and under the paste.
     States before;
@@ -525,6 +544,51 @@ TEST_F(EditStates, UndoOfGenerationsFromLiveCellsAloneTakesTheDyingStatesAway) {
     for (int step = 0; step < 3; ++step)
         press(redoKey);
     EXPECT_EQ(shownStates(), after);
+}
+
+}  // namespace
+
+namespace {
+
+// Cells in a state but dead in the plane's coordinates (x right, y down).
+using PlaneStates = std::map<std::pair<long long, long long>, int>;
+
+// The states the picture shows after the next frame, on the plane.
+PlaneStates shownPlane() {
+    onDisplay();
+    const PlaneOrigin origin = worldOrigin();
+    PlaneStates plane;
+    for (const auto& [spot, cellState] : statesOf(readShownCells()))
+        plane[{spot.first + origin.x, origin.y - spot.second}] = cellState;
+    return plane;
+}
+
+// On the unbounded plane a run of Brian's Brain carries two spaceships,
+// each of live and dying cells, far beyond the world's first size: the
+// world moves and grows under the run, and undo brings every cell of the
+// start back in its state, redo the end.
+TEST_F(EditStates, UndoOfARunThatMovesTheWorldOnThePlaneKeepsTheStates) {
+    if (!offscreenHomesAvailable())
+        GTEST_SKIP() << "the driver has no offscreen homes";
+    resetProgram(128, 128);
+    chooseEdgeMode(EdgeMode::unbounded);
+    ASSERT_TRUE(state.unbounded);
+    useRule("/2/3");
+    // Heading right, and heading left; the dying cells trail.
+    showStates(laid(pictured({70, 60}, {"BA", "BA"}), pictured({50, 70}, {"AB", "AB"})));
+    const PlaneStates before = shownPlane();
+    ASSERT_EQ(before.size(), 8u);
+    startRunning();
+    for (int frame = 0; frame < 200; ++frame)
+        onDisplay();
+    stopRunning();
+    const PlaneStates after = shownPlane();
+    ASSERT_GT(state.worldWidth, 128) << "the world didn't grow";
+    ASSERT_EQ(after.size(), 8u);
+    ASSERT_TRUE(undoStep());
+    EXPECT_EQ(shownPlane(), before);
+    ASSERT_TRUE(redoStep());
+    EXPECT_EQ(shownPlane(), after);
 }
 
 }  // namespace
