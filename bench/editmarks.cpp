@@ -50,7 +50,9 @@ EditState editWith(const Marks& marks) {
     edit.selection = marks.selection;
     if (marks.pasteSide > 0) {
         const CellBox box{0, 0, marks.pasteSide, marks.pasteSide};
-        const std::vector<unsigned char> cells = readBoxCells(box);
+        std::vector<unsigned char> cells = readBoxCells(box);
+        for (unsigned char& cell : cells)
+            cell = (unsigned char)stateOfAlpha(cell);
         edit.paste = floatPatch(patchFromBytes(cells.data(), box.width, box.height, false));
     }
     return edit;

@@ -29,10 +29,26 @@ enum class StepKind {
                   // of the world after, unless `stretched`
 };
 
+// A cell that was in a state other than dead before a step and after it,
+// but in another one after: their alpha bytes (rules/staterule.h).
+struct RestatedCell {
+    Cell cell;
+    unsigned char before;
+    unsigned char after;
+};
+
 struct UndoRecord {
     StepKind kind = StepKind::cellChanges;
     std::vector<Cell> born;  // dead before, alive after; rows from the bottom
     std::vector<Cell> died;  // alive before, dead after
+    // Under a rule of more than two states "alive" is any state but dead:
+    // the alpha byte each cell of `born` has after, and each cell of `died`
+    // had before; empty while all of them are alive (255), as always in a
+    // world of two states.
+    std::vector<unsigned char> bornAlpha;
+    std::vector<unsigned char> diedAlpha;
+    std::vector<RestatedCell> restated;  // cellChanges: from one state to another; rows
+                                         // from the bottom
     GenerationMark before = {0, WorldHolds::counted};
     GenerationMark after = {0, WorldHolds::counted};
     WorldSides sizeBefore = {0, 0};  // the world's size the step found
@@ -58,6 +74,18 @@ struct UndoHistory {
 
 // The memory a record holds, as counted against the bound.
 std::size_t recordBytes(const UndoRecord& record);
+
+// Adds `cell` to `cells` (a record's born or died) with its alpha byte,
+// keeping `alphas` (the matching bornAlpha or diedAlpha) empty while every
+// cell's is 255.
+void addRecordedCell(std::vector<Cell>& cells, std::vector<unsigned char>& alphas, Cell cell,
+                     unsigned char alpha);
+
+// The alpha byte of cell `index` of a record's born or died, with `alphas`
+// the matching bornAlpha or diedAlpha.
+inline unsigned char recordedAlpha(const std::vector<unsigned char>& alphas, std::size_t index) {
+    return alphas.empty() ? 255 : alphas[index];
+}
 
 // Adds the newest step: the steps that could have been redone go, then the
 // oldest steps until the history keeps within its bound.

@@ -25,6 +25,13 @@ bool isTurn(PatchTurn turn) {
     return turn == PatchTurn::clockwise || turn == PatchTurn::anticlockwise;
 }
 
+// A patch whose cells are all alive keeps no states.
+void dropPlainStates(CellPatch& patch) {
+    if (std::all_of(patch.states.begin(), patch.states.end(),
+                    [](unsigned char cellState) { return cellState == 1; }))
+        patch.states.clear();
+}
+
 }  // namespace
 
 CellPatch turnedPatch(const CellPatch& patch, PatchTurn turn) {
@@ -34,7 +41,25 @@ CellPatch turnedPatch(const CellPatch& patch, PatchTurn turn) {
     turned.live.reserve(patch.live.size());
     for (Cell cell : patch.live)
         turned.live.push_back(turnedCell(cell, patch.width, patch.height, turn));
-    std::sort(turned.live.begin(), turned.live.end(), rowFirst);
+    if (patch.states.empty()) {
+        std::sort(turned.live.begin(), turned.live.end(), rowFirst);
+        return turned;
+    }
+    // The states go where their cells go.
+    std::vector<std::size_t> order(turned.live.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return rowFirst(turned.live[a], turned.live[b]);
+    });
+    std::vector<Cell> cells;
+    cells.reserve(order.size());
+    turned.states.reserve(order.size());
+    for (std::size_t i : order) {
+        cells.push_back(turned.live[i]);
+        turned.states.push_back(patch.states[i]);
+    }
+    turned.live = std::move(cells);
     return turned;
 }
 
@@ -43,13 +68,15 @@ CellPatch patchFromBytes(const unsigned char* cells, int width, int height, bool
     int left = width, right = -1, bottom = height, top = -1;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (cells[std::size_t(y) * width + x]) {
+            if (const unsigned char cellState = cells[std::size_t(y) * width + x]) {
                 patch.live.push_back({x, y});
+                patch.states.push_back(cellState);
                 left = std::min(left, x);
                 right = std::max(right, x);
                 bottom = std::min(bottom, y);
                 top = std::max(top, y);
             }
+    dropPlainStates(patch);
     if (!trimmed) {
         patch.width = width;
         patch.height = height;
@@ -66,23 +93,67 @@ CellPatch patchFromBytes(const unsigned char* cells, int width, int height, bool
 
 std::vector<unsigned char> bytesOfPatch(const CellPatch& patch) {
     std::vector<unsigned char> cells(std::size_t(patch.width) * patch.height, 0);
-    for (Cell cell : patch.live)
-        cells[std::size_t(cell.y) * patch.width + cell.x] = 1;
+    for (std::size_t i = 0; i < patch.live.size(); ++i)
+        cells[std::size_t(patch.live[i].y) * patch.width + patch.live[i].x] =
+            (unsigned char)patchCellState(patch, i);
     return cells;
+}
+
+CellPatch patchUpToState(const CellPatch& patch, int highest, long long* left) {
+    *left = 0;
+    if (patch.states.empty() || highest >= 255)
+        return patch;
+    CellPatch kept;
+    kept.width = patch.width;
+    kept.height = patch.height;
+    for (std::size_t i = 0; i < patch.live.size(); ++i) {
+        if (patch.states[i] > highest) {
+            ++*left;
+            continue;
+        }
+        kept.live.push_back(patch.live[i]);
+        kept.states.push_back(patch.states[i]);
+    }
+    dropPlainStates(kept);
+    return kept;
 }
 
 // In long long: a corner far beside the world plus a cell of the patch may
 // lie beyond int.
 PatchPlacement placePatch(const CellPatch& patch, Cell corner, int width, int height) {
     PatchPlacement placement;
-    for (Cell cell : patch.live) {
-        const long long x = (long long)corner.x + cell.x;
-        const long long y = (long long)corner.y + cell.y;
-        if (x >= 0 && x < width && y >= 0 && y < height)
+    for (std::size_t i = 0; i < patch.live.size(); ++i) {
+        const long long x = (long long)corner.x + patch.live[i].x;
+        const long long y = (long long)corner.y + patch.live[i].y;
+        if (x >= 0 && x < width && y >= 0 && y < height) {
             placement.inside.push_back({int(x), int(y)});
-        else
+            if (!patch.states.empty())
+                placement.states.push_back(patch.states[i]);
+        } else {
             ++placement.dropped;
+        }
     }
     placement.area = clippedBox({corner.x, corner.y, patch.width, patch.height}, width, height);
     return placement;
+}
+
+std::vector<CellsInState> cellsByState(const std::vector<Cell>& cells,
+                                       const std::vector<unsigned char>& states) {
+    if (cells.empty())
+        return {};
+    if (states.empty())
+        return {{1, cells}};
+    std::vector<CellsInState> groups;
+    std::vector<int> groupOf(256, -1);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        int& group = groupOf[states[i]];
+        if (group < 0) {
+            group = int(groups.size());
+            groups.push_back({states[i], {}});
+        }
+        groups[std::size_t(group)].cells.push_back(cells[i]);
+    }
+    std::sort(groups.begin(), groups.end(),
+              [](const CellsInState& a, const CellsInState& b) { return a.state < b.state; });
+    return groups;
 }

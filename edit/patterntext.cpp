@@ -1,9 +1,11 @@
 #include "edit/patterntext.h"
 
 #include "patterns/pattern.h"
+#include "patterns/statepattern.h"
 #include "patterns/writer.h"
 
 #include <algorithm>
+#include <optional>
 
 std::string patchAsRle(const CellPatch& patch, const std::string& rule) {
     const std::vector<unsigned char> cells = bytesOfPatch(patch);
@@ -15,12 +17,25 @@ std::string patchAsRle(const CellPatch& patch, const std::string& rule) {
     return encodeRlePattern(record);
 }
 
+std::string patchAsStateRle(const CellPatch& patch, const StateRule& rule) {
+    if (rule.states <= 2)
+        return patchAsRle(patch, formatStateRule(rule));
+    const std::vector<unsigned char> cells = bytesOfPatch(patch);
+    WorldRecord record;
+    record.cells = cells.data();
+    record.width = patch.width;
+    record.height = patch.height;
+    record.rule = formatStateRule(rule);
+    return encodeStateRlePattern(record);
+}
+
 namespace {
 
 // The cells read, in the coordinates of a world of side 2 * pasteReach
 // centred on the text's origin; stops keeping them past largestPatchCells.
 struct Gathered {
     std::vector<Cell> cells;
+    std::vector<unsigned char> states;  // each cell's, when read with states
     bool tooMany = false;
 };
 
@@ -32,7 +47,42 @@ void gatherCell(void* context, int x, int y) {
         gathered.tooMany = true;
 }
 
-CellPatch trimmedPatch(std::vector<Cell> cells) {
+void gatherState(void* context, int x, int y, int cellState) {
+    Gathered& gathered = *static_cast<Gathered*>(context);
+    if (gathered.cells.size() < largestPatchCells) {
+        gathered.cells.push_back({x, y});
+        gathered.states.push_back((unsigned char)cellState);
+    } else {
+        gathered.tooMany = true;
+    }
+}
+
+bool rowFirst(Cell a, Cell b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
+// The cells with their states in the order of the patch's rows; the first
+// of a cell listed twice counts.
+void sortStatedCells(std::vector<Cell>& cells, std::vector<unsigned char>& states) {
+    std::vector<std::size_t> order(cells.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rowFirst(cells[a], cells[b]); });
+    std::vector<Cell> sortedCells;
+    std::vector<unsigned char> sortedStates;
+    for (std::size_t i : order)
+        if (sortedCells.empty() || sortedCells.back() != cells[i]) {
+            sortedCells.push_back(cells[i]);
+            sortedStates.push_back(states[i]);
+        }
+    cells = std::move(sortedCells);
+    states = std::move(sortedStates);
+    if (std::all_of(states.begin(), states.end(), [](unsigned char s) { return s == 1; }))
+        states.clear();
+}
+
+CellPatch trimmedPatch(std::vector<Cell> cells, std::vector<unsigned char> states) {
     CellPatch patch;
     if (cells.empty())
         return patch;
@@ -45,19 +95,51 @@ CellPatch trimmedPatch(std::vector<Cell> cells) {
     }
     for (Cell& cell : cells)
         cell = {cell.x - left, cell.y - bottom};
-    std::sort(cells.begin(), cells.end(),
-              [](Cell a, Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    // Life 1.06 may list a cell twice.
-    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    if (states.empty()) {
+        std::sort(cells.begin(), cells.end(), rowFirst);
+        // Life 1.06 may list a cell twice.
+        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    } else {
+        sortStatedCells(cells, states);
+    }
     patch.width = right - left + 1;
     patch.height = top - bottom + 1;
     patch.live = std::move(cells);
+    patch.states = std::move(states);
     return patch;
 }
 
-}  // namespace
+// The kind of a text read, from what the reading gathered.
+PastedKind kindOf(const Gathered& gathered) {
+    if (gathered.tooMany)
+        return PastedKind::tooLarge;
+    return gathered.cells.empty() ? PastedKind::noPattern : PastedKind::pattern;
+}
 
-PastedPattern readPastedPattern(std::string_view text) {
+// The text read with its states, when it is of a rule of more than two
+// states that Tessel runs, or an MCell text; none otherwise, for the
+// reading of two states to stand.
+std::optional<PastedPattern> readStatedPaste(std::string_view text) {
+    Gathered gathered;
+    const int side = 2 * pasteReach;
+    const StatePatternResult result =
+        readStatePatternBytes(text, pasteReach, pasteReach, side, side, gatherState, &gathered);
+    const bool mcell = result.pattern.format == PatternFormat::mcell;
+    if (result.pattern.refused || !result.rule.accepted || (result.rule.rule.states <= 2 && !mcell))
+        return std::nullopt;
+    PastedPattern pasted;
+    pasted.problem = result.pattern.problem;
+    // An MCell text may name its rule by its game alone.
+    pasted.rule = result.pattern.rule.empty() && mcell ? formatStateRule(result.rule.rule)
+                                                        : result.pattern.rule;
+    pasted.farCells = result.pattern.cellsDropped;
+    pasted.kind = kindOf(gathered);
+    if (pasted.kind == PastedKind::pattern)
+        pasted.patch = trimmedPatch(std::move(gathered.cells), std::move(gathered.states));
+    return pasted;
+}
+
+PastedPattern readTwoStatePaste(std::string_view text) {
     Gathered gathered;
     const int side = 2 * pasteReach;
     const PatternResult result =
@@ -73,13 +155,23 @@ PastedPattern readPastedPattern(std::string_view text) {
         pasted.kind = PastedKind::noPattern;
     else if (result.refused)
         pasted.kind = PastedKind::moreStates;
-    else if (gathered.tooMany)
-        pasted.kind = PastedKind::tooLarge;
-    else if (gathered.cells.empty())
-        pasted.kind = PastedKind::noPattern;
     else
-        pasted.kind = PastedKind::pattern;
+        pasted.kind = kindOf(gathered);
     if (pasted.kind == PastedKind::pattern)
-        pasted.patch = trimmedPatch(std::move(gathered.cells));
+        pasted.patch = trimmedPatch(std::move(gathered.cells), {});
+    return pasted;
+}
+
+}  // namespace
+
+// Texts of two states are read once, as they always were.
+PastedPattern readPastedPattern(std::string_view text) {
+    PastedPattern pasted = readTwoStatePaste(text);
+    const bool statesAsked = pasted.kind == PastedKind::moreStates ||
+                             (pasted.kind == PastedKind::noPattern &&
+                              detectFormat(text) == PatternFormat::mcell);
+    if (statesAsked)
+        if (std::optional<PastedPattern> stated = readStatedPaste(text))
+            return std::move(*stated);
     return pasted;
 }

@@ -2,6 +2,7 @@
 // card, and writing them back.
 #include "engine/undo.h"
 
+#include "edit/patch.h"
 #include "engine/home.h"
 #include "engine/population.h"
 #include "engine/world.h"
@@ -18,12 +19,15 @@
 namespace {
 
 // The step being recorded. A sparse step keeps the states of the cells it
-// covers; a whole step keeps the whole picture at its start, one bit a cell.
+// covers; a whole step keeps the whole picture at its start, one bit a cell
+// while it holds only dead and live cells, else one byte.
 struct OpenStep {
     int depth = 0;                 // begins not yet matched by an end
     bool whole = false;
     std::vector<bool> pictureBefore;  // whole: alive or not, rows from the bottom
-    std::unordered_map<std::int64_t, bool> covered;  // sparse: cell key -> alive before
+    std::vector<unsigned char> statesBefore;  // whole, of more states: each cell's alpha
+                                              // byte; pictureBefore is empty then
+    std::unordered_map<std::int64_t, unsigned char> covered;  // sparse: cell key -> alpha before
     GenerationMark before = {0, WorldHolds::counted};
     WorldSides size = {0, 0};       // the world's size at the start
     CellBox selection = {0, 0, 0, 0};  // the selection at the start
@@ -72,28 +76,80 @@ std::vector<unsigned char> readPicture() {
     return cells;
 }
 
-// The live cells of a world `width` cells wide, one entry a cell, rows from
-// the bottom, in that order.
-template <typename States>
-std::vector<Cell> liveCellsOf(const States& states, int width) {
-    std::vector<Cell> live;
-    for (std::size_t i = 0; i < states.size(); ++i)
-        if (states[i])
-            live.push_back({int(i % std::size_t(width)), int(i / std::size_t(width))});
-    return live;
+// Whether the picture kept at the start holds more states than dead and alive.
+bool statesKept() {
+    return !openStep.statesBefore.empty();
+}
+
+// The cells of the picture kept at the start.
+std::size_t keptCellCount() {
+    return statesKept() ? openStep.statesBefore.size() : openStep.pictureBefore.size();
+}
+
+// The alpha byte of cell `index` of the picture kept at the start.
+unsigned char keptAlpha(std::size_t index) {
+    if (statesKept())
+        return openStep.statesBefore[index];
+    return openStep.pictureBefore[index] ? 255 : 0;
+}
+
+// The cells in any state but dead of a picture `width` cells wide, rows
+// from the bottom, with their alpha bytes as a record keeps them.
+struct StatedCells {
+    std::vector<Cell> cells;
+    std::vector<unsigned char> alphas;  // empty while all are 255
+};
+
+template <typename AlphaAt>
+StatedCells statedCellsOf(std::size_t count, int width, AlphaAt alphaAt) {
+    StatedCells stated;
+    for (std::size_t i = 0; i < count; ++i)
+        if (const unsigned char alpha = alphaAt(i))
+            addRecordedCell(stated.cells, stated.alphas,
+                            {int(i % std::size_t(width)), int(i / std::size_t(width))}, alpha);
+    return stated;
+}
+
+StatedCells keptCells() {
+    return statedCellsOf(keptCellCount(), openStep.size.width, keptAlpha);
+}
+
+StatedCells pictureCells(const std::vector<unsigned char>& picture) {
+    return statedCellsOf(picture.size(), state.worldWidth,
+                         [&](std::size_t i) { return picture[i]; });
+}
+
+// Records a cell whose alpha byte went from `before` to `after`.
+void noteCellChange(UndoRecord* record, Cell cell, unsigned char before, unsigned char after) {
+    if (before == after)
+        return;
+    if (before == 0)
+        addRecordedCell(record->born, record->bornAlpha, cell, after);
+    else if (after == 0)
+        addRecordedCell(record->died, record->diedAlpha, cell, before);
+    else
+        record->restated.push_back({cell, before, after});
 }
 
 // The cells that differ between the picture kept at the start and `after`,
 // in the order of the cells.
 void collectWholeChanges(const std::vector<unsigned char>& after, UndoRecord* record) {
-    const std::vector<bool>& before = openStep.pictureBefore;
-    if (after.size() != before.size())
+    if (after.size() != keptCellCount())
         return;  // unreadable: nothing known to have changed
     const std::size_t width = std::size_t(state.worldWidth);
+    const auto cellAt = [width](std::size_t i) { return Cell{int(i % width), int(i / width)}; };
+    if (statesKept()) {
+        const std::vector<unsigned char>& before = openStep.statesBefore;
+        for (std::size_t i = 0; i < after.size(); ++i)
+            if (after[i] != before[i])
+                noteCellChange(record, cellAt(i), before[i], after[i]);
+        return;
+    }
+    const std::vector<bool>& before = openStep.pictureBefore;
     for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool alive = after[i] != 0;
-        if (alive != before[i])
-            (alive ? record->born : record->died).push_back({int(i % width), int(i / width)});
+        const unsigned char was = before[i] ? 255 : 0;
+        if (after[i] != was)
+            noteCellChange(record, cellAt(i), was, after[i]);
     }
 }
 
@@ -109,9 +165,9 @@ std::vector<unsigned char> readBox(const CellBox& box) {
     return alpha;
 }
 
-bool aliveIn(const std::vector<unsigned char>& alpha, const CellBox& box, Cell cell) {
+unsigned char alphaIn(const std::vector<unsigned char>& alpha, const CellBox& box, Cell cell) {
     const std::size_t row = std::size_t(cell.y - box.y);
-    return alpha[row * std::size_t(box.width) + std::size_t(cell.x - box.x)] != 0;
+    return alpha[row * std::size_t(box.width) + std::size_t(cell.x - box.x)];
 }
 
 // Whether the step covers every cell from (x0, y0) to (x1 - 1, y1 - 1) already.
@@ -143,7 +199,7 @@ void coverListed(const std::vector<Cell>& cells) {
     }
     const std::vector<unsigned char> alpha = readBox(around);
     for (Cell cell : fresh)
-        openStep.covered.try_emplace(cellKey(cell), aliveIn(alpha, around, cell));
+        openStep.covered.try_emplace(cellKey(cell), alphaIn(alpha, around, cell));
 }
 
 // The covered cells in rows from the bottom, as keys.
@@ -165,9 +221,8 @@ constexpr int bandRows = 64;
 constexpr std::size_t boxReadSlack = 4096;
 
 // Records a covered cell whose state differs from the one kept.
-void noteChange(UndoRecord* record, std::int64_t key, bool alive) {
-    if (alive != openStep.covered[key])
-        (alive ? record->born : record->died).push_back(keyCell(key));
+void noteChange(UndoRecord* record, std::int64_t key, unsigned char alpha) {
+    noteCellChange(record, keyCell(key), openStep.covered[key], alpha);
 }
 
 // The box around the cells of keys[begin, end), sorted.
@@ -192,7 +247,7 @@ void collectBand(const std::vector<std::int64_t>& keys, std::size_t begin, std::
     if (area <= 4 * (end - begin) + boxReadSlack) {
         const std::vector<unsigned char> alpha = readBox(around);
         for (std::size_t i = begin; i < end; ++i)
-            noteChange(record, keys[i], aliveIn(alpha, around, keyCell(keys[i])));
+            noteChange(record, keys[i], alphaIn(alpha, around, keyCell(keys[i])));
         return;
     }
     for (std::size_t i = begin; i < end;) {
@@ -202,7 +257,7 @@ void collectBand(const std::vector<std::int64_t>& keys, std::size_t begin, std::
         const Cell first = keyCell(keys[i]);
         const std::vector<unsigned char> alpha = readBox({first.x, first.y, int(runEnd - i), 1});
         for (std::size_t k = i; k < runEnd; ++k)
-            noteChange(record, keys[k], alpha[k - i] != 0);
+            noteChange(record, keys[k], alpha[k - i]);
         i = runEnd;
     }
 }
@@ -230,14 +285,33 @@ bool cellBefore(Cell a, Cell b) {
 // at the start lies `shift` away in the world as it is now, and its cells
 // may lie outside it.
 void collectMovedChanges(const std::vector<unsigned char>& after, UndoRecord* record) {
-    std::vector<Cell> before = liveCellsOf(openStep.pictureBefore, openStep.size.width);
-    for (Cell& cell : before)
+    StatedCells before = keptCells();
+    for (Cell& cell : before.cells)
         cell = {cell.x + openStep.shift.x, cell.y + openStep.shift.y};
-    const std::vector<Cell> now = liveCellsOf(after, state.worldWidth);
-    std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
-                        std::back_inserter(record->born), cellBefore);
-    std::set_difference(before.begin(), before.end(), now.begin(), now.end(),
-                        std::back_inserter(record->died), cellBefore);
+    const StatedCells now = pictureCells(after);
+    // Both lists run in the same order: walked side by side, the cells of
+    // only one are born or died, those of both may have changed state.
+    std::size_t i = 0, j = 0;
+    while (i < before.cells.size() || j < now.cells.size()) {
+        const bool takeNow = i == before.cells.size() ||
+                             (j < now.cells.size() && cellBefore(now.cells[j], before.cells[i]));
+        const bool takeBefore = !takeNow && (j == now.cells.size() ||
+                                             cellBefore(before.cells[i], now.cells[j]));
+        if (takeNow) {
+            addRecordedCell(record->born, record->bornAlpha, now.cells[j],
+                            recordedAlpha(now.alphas, j));
+            ++j;
+        } else if (takeBefore) {
+            addRecordedCell(record->died, record->diedAlpha, before.cells[i],
+                            recordedAlpha(before.alphas, i));
+            ++i;
+        } else {
+            noteCellChange(record, now.cells[j], recordedAlpha(before.alphas, i),
+                           recordedAlpha(now.alphas, j));
+            ++i;
+            ++j;
+        }
+    }
 }
 
 void collectChanges(UndoRecord* record) {
@@ -251,12 +325,17 @@ void collectChanges(UndoRecord* record) {
             collectSparseChanges(record);
     } else if (worldSides() != openStep.size) {
         record->kind = StepKind::worldSize;
-        record->died = liveCellsOf(openStep.pictureBefore, openStep.size.width);
+        StatedCells before = keptCells();
+        record->died = std::move(before.cells);
+        record->diedAlpha = std::move(before.alphas);
         // Until the old world is drawn into the new, the world after is the
         // one before, stretched; redo makes it the same way.
         record->stretched = !pictureReadable();
-        if (!record->stretched)
-            record->born = liveCellsOf(readPicture(), state.worldWidth);
+        if (!record->stretched) {
+            StatedCells after = pictureCells(readPicture());
+            record->born = std::move(after.cells);
+            record->bornAlpha = std::move(after.alphas);
+        }
     } else if (openStep.whole) {
         collectWholeChanges(readPicture(), record);
     } else {
@@ -266,6 +345,7 @@ void collectChanges(UndoRecord* record) {
 
 bool recordsChange(const UndoRecord& record) {
     return record.kind == StepKind::worldSize || !record.born.empty() || !record.died.empty() ||
+           !record.restated.empty() ||
            record.edgesBefore != record.edgesAfter ||
            record.before.generation != record.after.generation;
 }
@@ -294,13 +374,53 @@ void writeCells(const std::vector<Cell>& cells, bool alive) {
     glPopMatrix();
 }
 
-// The snapshot becomes a world of `size` with the listed live cells; the
-// restore after the size change draws it into the world.
-void replaceSnapshot(WorldSides size, const std::vector<Cell>& live) {
+// The listed cells in the states their alpha bytes give (`alphas` empty:
+// all alive), one draw for each state.
+void writeStatedCells(const std::vector<Cell>& cells, const std::vector<unsigned char>& alphas) {
+    if (alphas.empty()) {
+        writeCells(cells, true);
+        return;
+    }
+    for (const CellsInState& group : cellsByState(cells, alphas)) {
+        std::vector<GLfloat> centres;
+        centres.reserve(group.cells.size() * 2);
+        for (Cell cell : group.cells) {
+            centres.push_back(GLfloat(cell.x) + 0.5f);
+            centres.push_back(GLfloat(cell.y) + 0.5f);
+        }
+        // Grouped by alpha: the group's state is the byte itself.
+        setCellsInState(centres.data(), int(group.cells.size()),
+                        stateOfAlpha((unsigned char)group.state));
+    }
+}
+
+// The restated cells, moved by `shift`, in their states before (forward
+// false) or after.
+void writeRestated(const std::vector<RestatedCell>& restated, bool forward, Cell shift) {
+    if (restated.empty())
+        return;
+    std::vector<Cell> cells;
+    std::vector<unsigned char> alphas;
+    cells.reserve(restated.size());
+    alphas.reserve(restated.size());
+    for (const RestatedCell& change : restated) {
+        cells.push_back({change.cell.x + shift.x, change.cell.y + shift.y});
+        alphas.push_back(forward ? change.after : change.before);
+    }
+    writeStatedCells(cells, alphas);
+}
+
+// The snapshot becomes a world of `size` with the listed cells in their
+// states; the restore after the size change draws it into the world.
+void replaceSnapshot(WorldSides size, const std::vector<Cell>& live,
+                     const std::vector<unsigned char>& alphas) {
     std::vector<unsigned char> alpha(std::size_t(size.width) * std::size_t(size.height), 0);
-    for (Cell cell : live)
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        const Cell cell = live[i];
         if (cell.x >= 0 && cell.x < size.width && cell.y >= 0 && cell.y < size.height)
-            alpha[std::size_t(cell.y) * std::size_t(size.width) + std::size_t(cell.x)] = 255;
+            alpha[std::size_t(cell.y) * std::size_t(size.width) + std::size_t(cell.x)] =
+                recordedAlpha(alphas, i);
+    }
     bindSnapshot();
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
@@ -330,6 +450,7 @@ void beginUndoStep() {
         return;
     openStep.whole = false;
     openStep.pictureBefore.clear();
+    openStep.statesBefore.clear();
     openStep.covered.clear();
     openStep.before = presentMark();
     openStep.size = worldSides();
@@ -357,7 +478,7 @@ void coverCells(const CellBox& box) {
     const std::vector<unsigned char> alpha = readBox(inside);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            openStep.covered.try_emplace(cellKey({x, y}), aliveIn(alpha, inside, {x, y}));
+            openStep.covered.try_emplace(cellKey({x, y}), alphaIn(alpha, inside, {x, y}));
 }
 
 void coverLine(Cell from, Cell to) {
@@ -386,19 +507,28 @@ void coverWholeWorld() {
     if (openStep.depth == 0 || openStep.whole)
         return;
     // An unreadable picture (a world size awaiting its window) counts as empty.
-    const std::vector<unsigned char> cells = readPicture();
-    std::vector<bool>& before = openStep.pictureBefore;
-    before.assign(std::size_t(state.worldWidth) * std::size_t(state.worldHeight), false);
-    for (std::size_t i = 0; i < cells.size() && i < before.size(); ++i)
-        before[i] = cells[i] != 0;
+    std::vector<unsigned char> cells = readPicture();
+    const std::size_t count = std::size_t(state.worldWidth) * std::size_t(state.worldHeight);
+    cells.resize(count, 0);
     // Cells covered before have changed since: their kept states count.
-    for (const auto& [key, alive] : openStep.covered) {
+    for (const auto& [key, alpha] : openStep.covered) {
         const Cell cell = keyCell(key);
         if (insideWorld(cell))
-            before[std::size_t(cell.y) * std::size_t(state.worldWidth) + std::size_t(cell.x)] = alive;
+            cells[std::size_t(cell.y) * std::size_t(state.worldWidth) + std::size_t(cell.x)] = alpha;
     }
     openStep.covered.clear();
     openStep.whole = true;
+    const bool twoStates = std::all_of(cells.begin(), cells.end(), [](unsigned char alpha) {
+        return alpha == 0 || alpha == 255;
+    });
+    if (!twoStates) {
+        openStep.statesBefore = std::move(cells);
+        return;
+    }
+    std::vector<bool>& before = openStep.pictureBefore;
+    before.assign(count, false);
+    for (std::size_t i = 0; i < count; ++i)
+        before[i] = cells[i] != 0;
 }
 
 void endUndoStep() {
@@ -418,6 +548,7 @@ void endUndoStep() {
     record.edgesBefore = openStep.edges;
     record.edgesAfter = edgeMode();
     openStep.pictureBefore = std::vector<bool>();
+    openStep.statesBefore = std::vector<unsigned char>();
     openStep.covered.clear();
     if (recordsChange(record))
         addRecord(history, std::move(record));
@@ -428,12 +559,12 @@ void shiftOpenUndoStep(int dx, int dy) {
         return;
     openStep.moved = true;
     openStep.shift = {openStep.shift.x + dx, openStep.shift.y + dy};
-    std::unordered_map<std::int64_t, bool> shifted;
-    for (const auto& [key, alive] : openStep.covered) {
+    std::unordered_map<std::int64_t, unsigned char> shifted;
+    for (const auto& [key, alpha] : openStep.covered) {
         const Cell cell = keyCell(key);
         const Cell moved = {cell.x + dx, cell.y + dy};
         if (insideWorld(moved))
-            shifted.emplace(cellKey(moved), alive);
+            shifted.emplace(cellKey(moved), alpha);
     }
     openStep.covered = std::move(shifted);
 }
@@ -452,15 +583,17 @@ void writeRecordCells(const UndoRecord& record, bool forward, Cell shift) {
             moved.push_back({cell.x + shift.x, cell.y + shift.y});
         return moved;
     };
-    writeCells(shifted(forward ? record.born : record.died), true);
+    writeStatedCells(shifted(forward ? record.born : record.died),
+                     forward ? record.bornAlpha : record.diedAlpha);
     writeCells(shifted(forward ? record.died : record.born), false);
+    writeRestated(record.restated, forward, shift);
 }
 
 void replaceSnapshotOfSize(const UndoRecord& record, bool forward) {
     if (forward && !record.stretched)
-        replaceSnapshot(record.sizeAfter, record.born);
+        replaceSnapshot(record.sizeAfter, record.born, record.bornAlpha);
     else
-        replaceSnapshot(record.sizeBefore, record.died);
+        replaceSnapshot(record.sizeBefore, record.died, record.diedAlpha);
 }
 
 const UndoRecord* takeUndoRecord() {

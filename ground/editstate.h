@@ -15,15 +15,20 @@ constexpr std::size_t largestPatchCells = std::size_t(1) << 24;
 
 // The live cells of a width x height rectangle, relative to its lower-left
 // corner, y upward as in the world, sorted by row from the bottom, then by
-// column; the others are dead.
+// column; the others are dead. Under a rule of more than two states "live"
+// means in any state but dead: `states` then gives each cell of `live` its
+// state (rules/staterule.h's numbering), and is empty while every one is
+// alive (state 1), as in every patch of a two-state world.
 struct CellPatch {
     int width = 0;
     int height = 0;
     std::vector<Cell> live;
+    std::vector<unsigned char> states = {};
 };
 
 inline bool operator==(const CellPatch& a, const CellPatch& b) {
-    return a.width == b.width && a.height == b.height && a.live == b.live;
+    return a.width == b.width && a.height == b.height && a.live == b.live &&
+           a.states == b.states;
 }
 
 // The floating paste: a patch that follows the pointer until a click

@@ -51,9 +51,9 @@ struct ViewFrame {
 // wheel keep their view gestures in every tool).
 enum class ToolMode {
     move,    // pans, zooms and turns the view
-    draw,    // strokes of live cells
+    draw,    // strokes of live cells (of drawState under a rule of more states)
     erase,   // strokes of dead cells
-    toggle,  // flips the cell under a press
+    toggle,  // flips the cell under a press (steps it through the states)
     select,  // drags out the selected box of cells
 };
 
@@ -101,6 +101,8 @@ struct ProgramState {
     std::int64_t sizeAskedTime = 0;  // elapsedMilliseconds() when a world size asked for the window's size
     bool runsAfterHold = false;   // the simulation ran when the world was held: it runs on once back
     ToolMode toolMode = ToolMode::move;  // mouse tool
+    int drawState = aliveState;   // the state Draw draws (ground/drawstate.h); 1 again
+                                  // when the rule changes to one without it
     int dragButtons = 0;          // gesture bits: 1 pan, 2 zoom, 1 and 2 rotate, 4 nothing
     int lastMouseX = 0;           // window pixels, y down: last pointer position seen
     int lastMouseY = 0;

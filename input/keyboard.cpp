@@ -3,6 +3,7 @@
 #include "input/keyboard.h"
 
 #include "engine/world.h"
+#include "ground/drawstate.h"
 #include "ground/state.h"
 #include "input/edit.h"
 #include "input/prompt.h"
@@ -119,6 +120,16 @@ void fitViewToLiveCells() {
     state.offsetY = view.offsetY;
 }
 
+// The next state for Draw, said on stdout as the overlay shows it; a rule
+// of two states has only live cells to draw.
+static void stepDrawState() {
+    if (state.rule.states <= 2)
+        return;
+    state.drawState = nextDrawState(state.drawState, state.rule);
+    std::printf("%s\n", drawStateLine(state.drawState, state.rule).c_str());
+    std::fflush(stdout);
+}
+
 static void printViewParameters() {
     std::printf("t: %f %f  z: %f  r: %f  c: %f %f\n", state.offsetX, state.offsetY, state.zoom,
                 state.rotation, state.viewFrame.pivotX, state.viewFrame.pivotY);
@@ -150,6 +161,7 @@ static void runViewCommand(unsigned char key) {
     case 'e': state.toolMode = ToolMode::erase; break;
     case 't': state.toolMode = ToolMode::toggle; break;
     case 'b': state.toolMode = ToolMode::select; break;
+    case 'k': stepDrawState(); break;
     case '+': case '=': state.zoom += 1.0f; break;
     case '-': zoomOut(); break;
     case '/': case '[': state.rotation += 45.0f; break;

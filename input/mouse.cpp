@@ -1,6 +1,7 @@
 // Mouse gestures and the drawing tools.
 #include "input/mouse.h"
 #include "engine/world.h"
+#include "ground/drawstate.h"
 #include "ground/state.h"
 #include "input/edit.h"
 #include "view/view.h"
@@ -151,8 +152,10 @@ bool extendStroke(Cell cell) {
     Cell from = last == noCell ? cell : last;
     makeRoomFor(&from, &cell);
     setLastCell(cell);
-    const bool alive = state.toolMode == ToolMode::draw;
-    return changeAlongLine(from, cell, [&] { drawStroke(from.x, from.y, cell.x, cell.y, alive); });
+    const int cellState =
+        state.toolMode == ToolMode::draw ? drawnState(state.drawState, state.rule) : deadState;
+    return changeAlongLine(from, cell,
+                           [&] { drawStroke(from.x, from.y, cell.x, cell.y, cellState); });
 }
 
 bool toggleCell(Cell cell) {
@@ -160,7 +163,8 @@ bool toggleCell(Cell cell) {
         return false;
     makeRoomFor(&cell, &cell);
     const bool taken = changeBoxes(
-        {{cell.x, cell.y, 1, 1}}, [&] { setCell(cell.x, cell.y, !readCell(cell.x, cell.y)); },
+        {{cell.x, cell.y, 1, 1}},
+        [&] { setCell(cell.x, cell.y, toggledState(readCellState(cell.x, cell.y), state.rule)); },
         Refusal::silent);
     if (taken)
         setLastCell(cell);

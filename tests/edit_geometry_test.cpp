@@ -198,7 +198,9 @@ TEST(PatternText, TellsWhatIsNoPattern) {
         {"", PastedKind::noPattern, false},
         {"hello, world\n", PastedKind::noPattern, false},
         {"x = 0, y = 0\n!\n", PastedKind::noPattern, false},
-        {"x = 2, y = 1, rule = B3/S23/C4\nAB!\n", PastedKind::moreStates, true},
+        {"x = 3, y = 1, rule = LifeHistory\nA.C!\n", PastedKind::moreStates, true},
+        // Generations rules paste with their states.
+        {"x = 2, y = 1, rule = B3/S23/C4\nAB!\n", PastedKind::pattern, false},
         // Cut short: the cells read up to the fault are pasted.
         {"x = 3, y = 1\n3o", PastedKind::pattern, true},
     };

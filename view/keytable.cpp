@@ -16,6 +16,8 @@ const std::vector<KeyHelp> keyTable = {
     {"Ctrl+Z Ctrl+Y", KeyChoice::respectively, "Undo, redo; Ctrl+Shift+Z redoes too"},
     {"s", KeyChoice::alternatives, "Save the cells on screen as an RLE file"},
     {"m d e t b", KeyChoice::respectively, "Tool: Move, Draw, Erase, Toggle cell, Select"},
+    {"k", KeyChoice::alternatives, "Next state to draw (rules of more than two states)",
+     KeyShown::readmeOnly},
     {"+ =", KeyChoice::alternatives, "Zoom in by one pixel per cell"},
     {"-", KeyChoice::alternatives, "Zoom out by one pixel per cell, down to 1"},
     {"/ [", KeyChoice::alternatives, "Turn 45 degrees counter-clockwise"},

@@ -4,6 +4,7 @@
 #include "engine/population.h"
 #include "engine/world.h"
 #include "ground/clock.h"
+#include "ground/drawstate.h"
 #include "view/editview.h"
 
 #include <GL/glu.h>
@@ -259,15 +260,20 @@ void drawInfo() {
     formatInfo(elapsedMilliseconds(), text, sizeof text);
     char status[statusSize];
     formatStatus(shownPopulation(), status, sizeof status);
-    const int longest = int(std::max(std::strlen(text), std::strlen(status)));
+    // Under a rule of more than two states a third line names the state Draw draws.
+    const std::string drawing = drawStateLine(state.drawState, state.rule);
+    const int lines = drawing.empty() ? 2 : 3;
+    const int longest = int(std::max({std::strlen(text), std::strlen(status), drawing.size()}));
     // The prompt, when it shows, takes the bottom of the window.
     const int bottom = promptBoxHeight();
     glColor3fv(textBoxColor);
     glRecti(0, bottom, infoLeft + longest * glyphWidth + infoPadding,
-            bottom + infoBaseline + overlayLineHeight + glyphAscent + infoPadding);
+            bottom + infoBaseline + (lines - 1) * overlayLineHeight + glyphAscent + infoPadding);
     glColor3fv(textColor);
     drawText(infoLeft, bottom + infoBaseline, text);
     drawText(infoLeft, bottom + infoBaseline + overlayLineHeight, status);
+    if (!drawing.empty())
+        drawText(infoLeft, bottom + infoBaseline + 2 * overlayLineHeight, drawing.c_str());
 }
 
 // A rule that would run past the window, such as a MAP rule's 89

@@ -32,9 +32,10 @@ void drawGrid(int x0, int y0, int x1, int y1);
 void drawBorder();
 
 // The overlay in the lower-left corner: formatInfo's line, and above it
-// the population of the picture and the speed (formatStatus), on a dark
-// box from the window's corner that reaches a few pixels past the longer
-// line. Counts the population with one world-sized pass.
+// the population of the picture and the speed (formatStatus), under a
+// rule of more than two states with drawStateLine's line above them, on a
+// dark box from the window's corner that reaches a few pixels past the
+// longest line. Counts the population with one world-sized pass.
 void drawInfo();
 
 // The help overlay in the window's top-left corner: every line of

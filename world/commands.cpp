@@ -77,6 +77,8 @@ void changeRule(const StateRule& rule) {
         return;
     prepareEdit();
     state.rule = rule;
+    if (state.drawState > highestState(rule))
+        state.drawState = aliveState;
 }
 
 void changeEdgeMode(bool wrapEdges) {
@@ -142,13 +144,17 @@ Cell recordShift(const UndoRecord& record) {
 // The box around a record's cells, moved by `shift`.
 CellBox recordBox(const UndoRecord& record, Cell shift) {
     int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    const auto take = [&](Cell cell) {
+        x0 = std::min(x0, cell.x);
+        y0 = std::min(y0, cell.y);
+        x1 = std::max(x1, cell.x);
+        y1 = std::max(y1, cell.y);
+    };
     for (const std::vector<Cell>* cells : {&record.born, &record.died})
-        for (Cell cell : *cells) {
-            x0 = std::min(x0, cell.x);
-            y0 = std::min(y0, cell.y);
-            x1 = std::max(x1, cell.x);
-            y1 = std::max(y1, cell.y);
-        }
+        for (Cell cell : *cells)
+            take(cell);
+    for (const RestatedCell& change : record.restated)
+        take(change.cell);
     if (x1 < x0)
         return {0, 0, 0, 0};
     return {x0 + shift.x, y0 + shift.y, x1 - x0 + 1, y1 - y0 + 1};

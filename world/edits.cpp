@@ -12,6 +12,7 @@
 #include "ground/state.h"
 #include "ground/text.h"
 #include "patterns/pattern.h"
+#include "patterns/statepattern.h"
 #include "world/change.h"
 #include "world/lifecycle.h"
 #include "world/plane.h"
@@ -84,7 +85,7 @@ std::optional<CellPatch> liftSelection(bool trimmed) {
     if (!worldTakesCommand() || !prepareEdit())
         return std::nullopt;
     const CellBox box = selectedBox();
-    const std::vector<unsigned char> cells = readSelectedCells(box);
+    std::vector<unsigned char> cells = readSelectedCells(box);
     const std::size_t live = std::size_t(std::count_if(
         cells.begin(), cells.end(), [](unsigned char cell) { return cell != 0; }));
     if (live > largestPatchCells) {
@@ -92,14 +93,27 @@ std::optional<CellPatch> liftSelection(bool trimmed) {
              cellCount((long long)live).c_str(), largestPatchCells);
         return std::nullopt;
     }
+    for (unsigned char& cell : cells)
+        cell = (unsigned char)stateOfAlpha(cell);
     return patchFromBytes(cells.data(), box.width, box.height, trimmed);
+}
+
+// The placed cells that land in the world take their states, one draw
+// for each state.
+void setPlacedCells(const PatchPlacement& placement) {
+    if (placement.states.empty()) {
+        setCellsAlive(placement.inside);
+        return;
+    }
+    for (const CellsInState& group : cellsByState(placement.inside, placement.states))
+        setCellsInState(group.cells, group.state);
 }
 
 // Tessel's own copy, and the RLE text on the CLIPBOARD for other programs.
 void offerCopy(const CellPatch& patch) {
     state.edit.copy = patch;
     state.edit.copied = true;
-    offerClipboardText(patchAsRle(patch, formatStateRule(state.rule)));
+    offerClipboardText(patchAsStateRle(patch, state.rule));
 }
 
 
@@ -133,13 +147,23 @@ void clearSelectedCells() {
 
 
 
+// Whether a pasted text's rule is the rule in force: a rule of two states
+// as readDeclaredRule reads it, one of more as readStateRule does.
+bool isRuleInForce(const std::string& declared) {
+    const RuleReading reading = readDeclaredRule(declared);
+    if (reading.accepted)
+        return StateRule(reading.rule) == state.rule;
+    StatePatternResult stated;
+    readDeclaredStateRule(declared, stated);
+    return stated.rule.accepted && stated.rule.rule == state.rule;
+}
+
 // The rule a pasted text declares, said when it isn't the rule in force;
 // it isn't put in force.
 void tellPastedRule(const std::string& declared) {
     if (declared.empty())
         return;
-    const RuleReading reading = readDeclaredRule(declared);
-    if (!reading.accepted || reading.rule != state.rule)
+    if (!isRuleInForce(declared))
         tell("The pasted pattern was made for the rule %s; Tessel runs %s\n",
              harmlessText(declared).c_str(), formatStateRule(state.rule).c_str());
 }
@@ -229,7 +253,7 @@ void turnSelection(PatchTurn turn) {
     changeBoxes({from, placement.area}, [&] {
         clearBox(from);
         clearBox(placement.area);
-        setCellsAlive(placement.inside);
+        setPlacedCells(placement);
         select(placement.area);
     });  // liftSelection made sure the world takes it
     tellDropped(quarter ? "Turn" : "Flip", placement.dropped);
@@ -309,15 +333,27 @@ void turnSelectionOrPaste(PatchTurn turn) {
 }
 
 // On the plane the world first grows to hold the paste, wherever it lands.
+// Cells of states the rule in force doesn't have are left out, with a line.
 bool placePaste(Cell pointer) {
     Cell corner = pasteCorner(paste(), pointer);
     const Cell moved =
         makePlaneHold({corner.x, corner.y, paste().patch.width, paste().patch.height});
     corner = {corner.x + moved.x, corner.y + moved.y};
+    long long beyondRule = 0;
+    const CellPatch* laid = &paste().patch;
+    CellPatch kept;  // a patch of two states is laid as it is, uncopied
+    if (!laid->states.empty()) {
+        kept = patchUpToState(*laid, highestState(state.rule), &beyondRule);
+        laid = &kept;
+    }
     const PatchPlacement placement =
-        placePatch(paste().patch, corner, state.worldWidth, state.worldHeight);
-    if (!changeBoxes({placement.area}, [&] { setCellsAlive(placement.inside); }))
+        placePatch(*laid, corner, state.worldWidth, state.worldHeight);
+    if (!changeBoxes({placement.area}, [&] { setPlacedCells(placement); }))
         return false;  // the paste floats on until the world is back
+    if (beyondRule > 0)
+        tell("Paste: %s in %s the rule %s doesn't have %s left out\n",
+             cellCount(beyondRule).c_str(), beyondRule == 1 ? "a state" : "states",
+             formatStateRule(state.rule).c_str(), beyondRule == 1 ? "was" : "were");
     tellDropped("Paste", placement.dropped);
     paste() = FloatingPaste{};
     return true;
