@@ -150,6 +150,9 @@ static void drawCells() {
 
 ViewFrame drawView() {
     ViewFrame frame = state.viewFrame;
+    // Before the clear: reading the snapshot back would wait for it.
+    if (state.rule.kind != StateKind::twoStates)
+        bindStateColours();
     glDrawBuffer(GL_FRONT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -1,7 +1,8 @@
 // The colours of the states of rules with more than two: a Generations
 // rule's dying states fade from the live cells' green towards the black
 // background, WireWorld's heads, tails and wires each have a colour of
-// their own. Two-state rules keep the view's one green (cellColor).
+// their own. Two-state rules keep the view's one green (cellColor). The
+// help (view/keytable.cpp) and README.md name these colours.
 #pragma once
 
 #include "rules/staterule.h"
