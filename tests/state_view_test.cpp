@@ -235,6 +235,27 @@ TEST_F(StateColourChanges, FollowARefreshOfTheSnapshot) {
     EXPECT_EQ(colourAt(readPicture(), x, y), (Rgb{160, 220, 255}));
 }
 
+// A world of another size gets a texture of its size: every cell of a
+// full world of tails shows, in a small world and then in the default one.
+TEST_F(StateColourChanges, FollowTheWorldsSize) {
+    for (int side : {64, 256}) {
+        SCOPED_TRACE(side);
+        resetProgram(side, side);
+        useRule("WireWorld");
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                setCell(x, y, 2);
+        refreshSnapshot();
+        state.zoom = 1.0f;
+        onDisplay();
+        const Picture picture = readPicture();
+        for (Cell cell : {Cell{0, 0}, Cell{side - 1, side - 1}, Cell{side / 2, 3}}) {
+            const auto [x, y] = flatPixel(cell);
+            EXPECT_EQ(colourAt(picture, x, y), (Rgb{255, 64, 0})) << cell;
+        }
+    }
+}
+
 // A two-state picture after one of many states is the green one of old.
 TEST_F(StateColourChanges, LeaveTwoStateRulesGreen) {
     writeBlocks({{1, green}});
