@@ -50,6 +50,11 @@ void measureUndo(double seconds);
 // every live cell lit, against one sample per pixel; in bench/view.cpp.
 void measureViewZooms(double seconds);
 
+// Frames of a 1024 x 1024 soup at 1 and 16 generations a frame, Life's
+// against Brian's Brain's, whose states the view draws in their colours,
+// and the picture alone after a step and stopped; in bench/view.cpp.
+void measureStateColours(double seconds);
+
 // What the selection's outline and fill and a floating paste add to the
 // picture of a stopped soup; in bench/editmarks.cpp.
 void measureEditMarks(double seconds);

@@ -28,8 +28,8 @@
 // the program's frames at 16 generations a frame against Life's.
 // "sides" runs the first measurements alone, at the listed world sides
 // (as large as the screen holds) in place of the usual ones. The view
-// below zoom 1 (bench/view.cpp) comes after the undo history; "view" runs
-// it alone; the editing marks (bench/editmarks.cpp) come last, "edit" runs
+// below zoom 1 and the colours of many states (bench/view.cpp) come after
+// the undo history; "view" runs them alone; the editing marks (bench/editmarks.cpp) come last, "edit" runs
 // them alone; the population graph (bench/graph.cpp) comes after them,
 // "graph" runs it alone.
 #include "app/shell.h"
@@ -609,6 +609,7 @@ int main(int argc, char** argv) {
     }
     if (argc > 2 && std::strcmp(argv[2], "view") == 0) {
         measureViewZooms(seconds);
+        measureStateColours(seconds);
         return 0;
     }
     if (argc > 2 && std::strcmp(argv[2], "graph") == 0) {
@@ -646,6 +647,7 @@ int main(int argc, char** argv) {
     measureLoading();
     measureUndo(seconds);
     measureViewZooms(seconds);
+    measureStateColours(seconds);
     measureEditMarks(seconds);
     measureGraphCost(seconds);
     return 0;

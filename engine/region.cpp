@@ -36,6 +36,7 @@ struct Region {
 
 Region region;
 bool partialStepsAllowed = true;  // false: every step covers the whole world
+std::uint64_t writesOfSnapshot = 0;
 
 int tileIndex(int column, int row) {
     return row * region.columns + column;
@@ -285,6 +286,7 @@ void markWorldEmpty() {
 }
 
 void noteSnapshotRefreshed() {
+    ++writesOfSnapshot;
     fitToWorld();
     if (!region.known) {
         std::fill(region.snapshotLive.begin(), region.snapshotLive.end(), 1);
@@ -295,8 +297,13 @@ void noteSnapshotRefreshed() {
 }
 
 void noteSnapshotReplaced() {
+    ++writesOfSnapshot;
     fitToWorld();
     std::fill(region.snapshotLive.begin(), region.snapshotLive.end(), 1);
+}
+
+std::uint64_t snapshotWrites() {
+    return writesOfSnapshot;
 }
 
 void noteWorldRestored(bool snapshotFitsWorld) {

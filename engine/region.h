@@ -19,6 +19,7 @@
 
 #include "ground/cell.h"
 
+#include <cstdint>
 #include <vector>
 
 constexpr int regionTileSide = 16;            // cells, the side of a tile (16 measured best)
@@ -48,6 +49,10 @@ void markWorldEmpty();
 void noteSnapshotRefreshed();
 // The snapshot was written from elsewhere: it may hold live cells anywhere.
 void noteSnapshotReplaced();
+// How many times the snapshot has been written (refreshed, stepped from or
+// replaced) since the start: what is drawn from it is out of date once this
+// has moved on.
+std::uint64_t snapshotWrites();
 // The world was drawn from the snapshot; `snapshotFitsWorld` says whether
 // the snapshot has the world's size (else it was stretched over it).
 void noteWorldRestored(bool snapshotFitsWorld);

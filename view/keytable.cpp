@@ -27,11 +27,14 @@ const std::vector<KeyHelp> keyTable = {
     // Rows shared so that the help still fits the default window.
     {"f i", KeyChoice::respectively, "Square or blobby cells; grid lines on or off"},
     {"n G", KeyChoice::respectively, "Overlay of figures; graph of the population"},
-    {"h ?", KeyChoice::alternatives, "This help on or off"},
+    // The help's title names h and ?: the help leaves their row to the README.
+    {"h ?", KeyChoice::alternatives, "This help on or off", KeyShown::readmeOnly},
     {"p", KeyChoice::alternatives, "Flat or perspective view"},
     {"x", KeyChoice::alternatives, "Zoom 1 at the window's corner, switch view"},
     {"r F", KeyChoice::respectively, "Reset the view (zoom 1); fit the live cells"},
     {"u", KeyChoice::alternatives, "Print the view parameters on the console"},
+    {"", KeyChoice::alternatives, "Colours: dying fades; head blue, tail red, wire yellow",
+     KeyShown::helpOnly},
     {"Ctrl+A", KeyChoice::alternatives, "Select the box around every live cell",
      KeyShown::readmeOnly},
     {"Ctrl+C", KeyChoice::alternatives, "Copy the selection, onto the clipboard too",
@@ -111,9 +114,12 @@ std::string padded(std::string text, std::size_t width) {
 
 std::vector<std::string> helpLines() {
     std::vector<std::string> lines = {"Keys (h or ? hides this help)"};
-    for (const KeyHelp& row : keyTable)
-        if (row.shown == KeyShown::everywhere)
-            lines.push_back(padded(joinKeys(row, false) + " ", 9) + row.text);
+    for (const KeyHelp& row : keyTable) {
+        if (row.shown == KeyShown::readmeOnly)
+            continue;
+        const bool keyless = row.keys[0] == '\0';
+        lines.push_back(keyless ? row.text : padded(joinKeys(row, false) + " ", 9) + row.text);
+    }
     lines.push_back(editingKeysHelp);
     lines.push_back("Mouse (tool keys m, d, e, t, b)");
     for (const GestureHelp& row : gestureTable)
@@ -124,7 +130,8 @@ std::vector<std::string> helpLines() {
 std::string readmeKeyTable() {
     std::string table = "| Key | What it does |\n|---|---|\n";
     for (const KeyHelp& row : keyTable)
-        table += "| " + joinKeys(row, true) + " | " + row.text + " |\n";
+        if (row.shown != KeyShown::helpOnly)
+            table += "| " + joinKeys(row, true) + " | " + row.text + " |\n";
     return table;
 }
 

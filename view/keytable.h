@@ -13,15 +13,17 @@ enum class KeyChoice {
     respectively,  // one command per key, in the order the text names them
 };
 
-// Where a row shows: the README lists every row; the help overlay, which
-// must fit the default window, shows the editing keys as one summary line.
+// Where a row shows: the README's table lists every row that names keys;
+// the help overlay, which must fit the default window, shows the editing
+// keys as one summary line.
 enum class KeyShown {
     everywhere,
     readmeOnly,
+    helpOnly,  // a line of the help that names no key; the README says it in prose
 };
 
 struct KeyHelp {
-    const char* keys;  // names separated by single spaces: a character, "Esc",
+    const char* keys;  // empty for a line without keys, else names separated by single spaces: a character, "Esc",
                        // "Space", "Tab", "Enter", "Del", "Backspace", an arrow
                        // key ("Left", "Right", "Down", "Up") or "Ctrl+" and a letter
     KeyChoice choice;
@@ -46,10 +48,12 @@ extern const std::vector<GestureHelp> gestureTable;
 extern const char* const editingKeysHelp;
 
 // The help overlay's lines, top to bottom: a title, one line per key row
-// it shows, the summary of the editing keys, then the mouse gestures.
+// it shows (a row without keys as its text alone), the summary of the
+// editing keys, then the mouse gestures.
 std::vector<std::string> helpLines();
 
-// The Markdown table of keyTable for the README, header row included.
+// The Markdown table of keyTable's rows that name keys for the README,
+// header row included.
 std::string readmeKeyTable();
 
 // `readme` with the text between the key table's two marker lines

@@ -6,6 +6,7 @@
 #include "ground/clock.h"
 #include "ground/drawstate.h"
 #include "view/editview.h"
+#include "view/statecolours.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
@@ -110,11 +111,23 @@ static void drawSampledWorldQuads(int n) {
 // pass covers only the world's picture, (zoom n)^2 of the world's cells:
 // together about one sample per cell, and at zoom 1 and above the one pass
 // of old.
+//
+// Rules of more than two states draw a texture of the cells in their
+// colours (view/statecolours.h) in the snapshot's place, alpha 255 where a
+// cell isn't dead: the alpha test and the filters cut it as the snapshot.
 static void drawCells() {
     const int samples = state.perspective ? 1 : samplesPerPixel(state.zoom, state.rotation);
     const GLint filter = samples > 1 ? GL_NEAREST : GLint(state.cellFilter);
     const GLint wrap = state.wrapEdges ? GL_REPEAT : GL_CLAMP;
-    bindSnapshot();
+    const bool coloured = state.rule.kind != StateKind::twoStates;
+    GLint environment = GL_REPLACE;
+    if (coloured) {
+        bindStateColours();
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    } else {
+        bindSnapshot();
+    }
     glEnable(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -130,10 +143,17 @@ static void drawCells() {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);
+    if (coloured) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
+        bindSnapshot();
+    }
 }
 
 ViewFrame drawView() {
     ViewFrame frame = state.viewFrame;
+    // Before the clear: reading the snapshot back would wait for it.
+    if (state.rule.kind != StateKind::twoStates)
+        bindStateColours();
     glDrawBuffer(GL_FRONT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT);
