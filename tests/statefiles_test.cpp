@@ -163,7 +163,15 @@ const LoadCase loadCases[] = {
      "B36/S23",
      "Pattern file 'PATH' is written in more than two cell states ('B' on line 2); Tessel "
      "shows only live and dead cells\n"},
-    // A state past the rule's breaks the file there, as a bad run does.
+    {"MCell broken before its #L lines", "B36/S23", false,
+     "#MCell 4.20\n#GAME Life\nbad\n#L *\n", {}, "B36/S23",
+     "Pattern file 'PATH' is a broken MCell file, line 3: an unexpected 'b' in an MCell file, "
+     "whose lines start with '#'\n"},
+    // A fault in the runs keeps the cells before it, as in other formats;
+    // so does a state past the rule's.
+    {"MCell broken in an #L line", "B36/S23", false, "#MCell 4.20\n#GAME Life\n#L *.*%\n",
+     {{127, 128, 1}, {129, 128, 1}}, "B36/S23",
+     "Pattern file 'PATH' is broken, line 3: an unexpected '%' in an #L line\n"},
     {"WireWorld RLE with state 5", "B3/S23", false, "x = 2, y = 1, rule = WireWorld\nAE!\n",
      {{128, 128, 1}}, "WireWorld",
      "Pattern file 'PATH' is broken, line 2: state 5 ('E') in a rule of 4 states\n"
