@@ -217,7 +217,11 @@ void onRuleMenu(int value) {
     const NamedRule* rule = namedRuleOf(value);
     if (!rule || !chooseRule(rule->notation))
         return;
-    std::printf("Tessel runs the rule %s, %s\n", rule->name, formatStateRule(state.rule).c_str());
+    const std::string spelled = formatStateRule(state.rule);
+    if (spelled == rule->name)
+        std::printf("Tessel runs the rule %s\n", rule->name);  // WireWorld, said once
+    else
+        std::printf("Tessel runs the rule %s, %s\n", rule->name, spelled.c_str());
     std::fflush(stdout);
     markRuleInForce();
 }

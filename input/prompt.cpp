@@ -174,11 +174,13 @@ void carryOutRule() {
         return refuse(reading.problem);
     if (!chooseRule(text))
         return refuse(whyWorldTakesNoCommand());
+    // A name that is its rule's spelling (WireWorld) is said once.
+    const std::string spelled = formatStateRule(state.rule);
     std::string name;
     for (const NamedRule& rule : menuRules())
-        if (readStateRule(rule.notation).rule == state.rule)
+        if (readStateRule(rule.notation).rule == state.rule && spelled != rule.name)
             name = std::string(rule.name) + ", ";
-    std::printf("Tessel runs the rule %s%s\n", name.c_str(), formatStateRule(state.rule).c_str());
+    std::printf("Tessel runs the rule %s%s\n", name.c_str(), spelled.c_str());
     std::fflush(stdout);
     markRuleInForce();
     finishEntry();

@@ -176,7 +176,7 @@ TEST_F(MenuChoice, TheRulesOfMoreStatesComeAfterTheOthers) {
     resetProgram(32, 32);
     const char* const lines[] = {"Tessel runs the rule Brian's Brain, /2/3\n",
                                  "Tessel runs the rule Star Wars, 345/2/4\n",
-                                 "Tessel runs the rule WireWorld, WireWorld\n"};
+                                 "Tessel runs the rule WireWorld\n"};
     for (int i = 0; i < namedStateRuleCount; ++i) {
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(framesAfter(onRuleMenu, firstStateRuleValue + i), 0);

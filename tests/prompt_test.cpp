@@ -384,7 +384,7 @@ TEST_F(Prompt, RuleTakesGenerationsAndWireWorld) {
         {"b2/s345/4", "345/2/4", "Tessel runs the rule Star Wars, 345/2/4\n", 15, "* Star Wars"},
         {"S345/B2/G4", "345/2/4", "Tessel runs the rule Star Wars, 345/2/4\n", 15, "* Star Wars"},
         {"345_2_4", "345/2/4", "Tessel runs the rule Star Wars, 345/2/4\n", 15, "* Star Wars"},
-        {" WIREWORLD ", "WireWorld", "Tessel runs the rule WireWorld, WireWorld\n", 16,
+        {" WIREWORLD ", "WireWorld", "Tessel runs the rule WireWorld\n", 16,
          "* WireWorld"},
         {"B3678/S34678/C5", "34678/3678/5", "Tessel runs the rule 34678/3678/5\n", 13,
          "* Other: 34678/3678/5 (ctrl+k)"},

@@ -119,7 +119,8 @@ const LoadCase loadCases[] = {
      {{126, 128, 1}, {127, 128, 2}, {128, 128, 3}, {129, 128, 3}, {129, 127, 3}}, "WireWorld",
      "Pattern file 'PATH' was made for the rule WireWorld; Tessel runs it\n"},
     // One level 1 leaf in the top-left quarter of a level 2 root at (-2, -1).
-    {"multi-state macrocell", "B3/S23", false, "[M2] (golly 4.0)\n#R 345/2/4\n1 0 1 2 3\n2 1 0 0 0\n",
+    {"multi-state macrocell", "B3/S23", false,
+     "[M2] (golly 4.0)\n#R 345/2/4\n1 0 1 2 3\n2 1 0 0 0\n",
      {{127, 128, 1}, {126, 127, 2}, {127, 127, 3}}, "345/2/4",
      "Pattern file 'PATH' was made for the rule 345/2/4; Tessel runs it\n"},
     {"a two-state file keeps a rule of states", "345/2/4", false, "x = 3, y = 1\n3o!\n",
@@ -134,7 +135,7 @@ const LoadCase loadCases[] = {
      {{128, 128, 1}, {127, 127, 1}, {128, 127, 1}}, "B3/S23",
      "Pattern file 'PATH' was made for the rule /2/3; Tessel runs B3/S23, as -rule says\n"
      "Pattern file 'PATH': 1 cell of a state B3/S23 doesn't have is left dead\n"},
-    {"-rule of three states leaves state 3 dead", "/2/3", true, starWarsRle + "",
+    {"-rule of three states leaves state 3 dead", "/2/3", true, starWarsRle,
      {{126, 128, 1}, {127, 128, 2}, {130, 128, 1}}, "/2/3",
      "Pattern file 'PATH' was made for the rule 345/2/4; Tessel runs /2/3, as -rule says\n"
      "Pattern file 'PATH': 1 cell of a state /2/3 doesn't have is left dead\n"},

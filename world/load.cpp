@@ -37,7 +37,8 @@ void gatherCell(void* context, int x, int y) {
 // `live` as gatherCell gathers them.
 struct Gathering {
     std::vector<GLfloat> live;
-    std::vector<std::vector<GLfloat>> byState = std::vector<std::vector<GLfloat>>(highestFileState + 1);
+    std::vector<std::vector<GLfloat>> byState =
+        std::vector<std::vector<GLfloat>>(highestFileState + 1);
     std::size_t waiting = 0;  // cells in byState
     int states = highestFileState + 1;  // the states the world's rule will have
     long long leftDead = 0;             // cells of states it doesn't have
