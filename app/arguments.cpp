@@ -3,7 +3,7 @@
 #include "app/shell.h"
 #include "ground/state.h"
 #include "ground/text.h"
-#include "world/commands.h"
+#include "rules/staterule.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +17,9 @@ static const char usageText[] =
     "Conway's Game of Life, computed on the graphics card.\n"
     "\n"
     "  -size WIDTH HEIGHT  a world of WIDTH x HEIGHT cells, shown at one pixel per cell\n"
-    "  -rule RULE          a rule: Life-like (B36/S23), with letters (B2-a/S12)\n"
-    "                      or a MAP table; B3/S23 without -rule\n"
+    "  -rule RULE          a rule: Life-like (B36/S23), with letters (B2-a/S12),\n"
+    "                      a MAP table, Generations (345/2/4) or WireWorld;\n"
+    "                      B3/S23 without -rule\n"
     "  PATTERN-FILE        a pattern file to start with, in place of the R-pentomino;\n"
     "                      without -size the world grows to hold it\n"
     "  -h, --help          print this text and exit\n"
@@ -85,6 +86,18 @@ static void readSize(const char* width, const char* height) {
     state.worldSizeGiven = true;
 }
 
+// The command line comes before any world, so the rule is only read: any
+// rule readStateRule reads, or one line on stderr saying why not.
+static bool takeRuleArgument(const char* text) {
+    const StateRuleReading reading = readStateRule(text);
+    if (!reading.accepted) {
+        tellLine(stderr, "tessel: " + reading.problem);
+        return false;
+    }
+    state.rule = reading.rule;
+    return true;
+}
+
 void parseArguments(int argc, char** argv) {
     int paths = 0;
     bool optionsEnded = false;
@@ -101,7 +114,7 @@ void parseArguments(int argc, char** argv) {
             }
         } else if (!optionsEnded && isWord(word, "-rule")) {
             if (i + 1 < argc) {
-                state.ruleFixed = chooseRule(argv[i + 1]) || state.ruleFixed;
+                state.ruleFixed = takeRuleArgument(argv[i + 1]) || state.ruleFixed;
                 i += 1;
             } else {
                 std::fprintf(stderr, "tessel: -rule needs a rule after it, such as B3/S23\n");

@@ -12,7 +12,7 @@
 
 // -size wins over the file's grid, with one line.
 static void tellGridReplaced(const PatternCheck& check, int maxSide) {
-    const GridReading grid = readGrid(check.rule, maxSide);
+    const GridReading grid = readGrid(check.rule + check.grid, maxSide);
     if (grid.kind != GridKind::torus && grid.kind != GridKind::plane)
         return;
     tellLine(stderr, "tessel: -size replaces the " + std::to_string(grid.width) + " x " +

@@ -21,14 +21,28 @@ static int menuValue(EdgeMode mode) {
     return int(mode);
 }
 
-// One entry per named rule, its position in namedRules as the value, and
-// last the entry that opens the Rule prompt for any other rule.
+// One entry per named rule, its position in namedRules as the value, the
+// entry that opens the Rule prompt for any other rule, and then the named
+// rules of more states.
 static std::vector<MenuItem> ruleMenuItems() {
     std::vector<MenuItem> items;
     for (int i = 0; i < namedRuleCount; ++i)
         items.push_back({namedRules[i].name, i});
     items.push_back({otherRuleLabel, namedRuleCount});
+    for (int i = 0; i < namedStateRuleCount; ++i)
+        items.push_back({namedStateRules[i].name, firstStateRuleValue + i});
     return items;
+}
+
+// The named rule a Rule submenu value stands for; none for the entry that
+// opens the prompt and for values the menu doesn't offer.
+static const NamedRule* namedRuleOf(int value) {
+    if (value >= 0 && value < namedRuleCount)
+        return &namedRules[value];
+    const int stateIndex = value - firstStateRuleValue;
+    if (stateIndex >= 0 && stateIndex < namedStateRuleCount)
+        return &namedStateRules[stateIndex];
+    return nullptr;
 }
 
 const Menu menuTable[menuCount] = {
@@ -131,15 +145,21 @@ void markRuleInForce() {
         return;
     const int current = glutGetMenu();
     glutSetMenu(glutMenus[ruleMenu]);
-    ruleLabels.resize(size_t(namedRuleCount) + 1);
+    ruleLabels.resize(size_t(namedRuleCount + 1 + namedStateRuleCount));
     bool named = false;
-    for (int i = 0; i < namedRuleCount; ++i) {
-        const bool inForce = readRule(namedRules[i].notation).rule == state.rule;
+    // Row `row` (from 0) of the submenu, offering the rule of `value`.
+    const auto mark = [&named](int row, int value) {
+        const NamedRule& rule = *namedRuleOf(value);
+        const bool inForce = readStateRule(rule.notation).rule == state.rule;
         named = named || inForce;
-        const std::string label = std::string(inForce ? "* " : "") + namedRules[i].name;
-        glutChangeToMenuEntry(i + 1, label.c_str(), i);
-        ruleLabels[size_t(i)] = label;
-    }
+        const std::string label = std::string(inForce ? "* " : "") + rule.name;
+        glutChangeToMenuEntry(row + 1, label.c_str(), value);
+        ruleLabels[size_t(row)] = label;
+    };
+    for (int i = 0; i < namedRuleCount; ++i)
+        mark(i, i);
+    for (int i = 0; i < namedStateRuleCount; ++i)
+        mark(namedRuleCount + 1 + i, firstStateRuleValue + i);
     const std::string other = named ? otherRuleLabel : otherRuleEntry();
     glutChangeToMenuEntry(namedRuleCount + 1, other.c_str(), namedRuleCount);
     ruleLabels[size_t(namedRuleCount)] = other;
@@ -194,10 +214,14 @@ void onRuleMenu(int value) {
         openPrompt(PromptKind::rule);
         return;
     }
-    if (value < 0 || value >= namedRuleCount || !chooseRule(namedRules[value].notation))
+    const NamedRule* rule = namedRuleOf(value);
+    if (!rule || !chooseRule(rule->notation))
         return;
-    std::printf("Tessel runs the rule %s, %s\n", namedRules[value].name,
-                formatStateRule(state.rule).c_str());
+    const std::string spelled = formatStateRule(state.rule);
+    if (spelled == rule->name)
+        std::printf("Tessel runs the rule %s\n", rule->name);  // WireWorld, said once
+    else
+        std::printf("Tessel runs the rule %s, %s\n", rule->name, spelled.c_str());
     std::fflush(stdout);
     markRuleInForce();
 }

@@ -35,8 +35,13 @@ enum MenuIndex {
 
 extern const Menu menuTable[menuCount];
 
-// The Rule submenu's last entry while a named rule is in force.
+// The Rule submenu's entry that opens the Rule prompt, while a named rule
+// is in force.
 constexpr const char* otherRuleLabel = "Other... (ctrl+k)";
+
+// The Rule submenu's value of namedStateRules[0], the rules of more states
+// following it; below it a value is a position in namedRules.
+constexpr int firstStateRuleValue = 100;
 
 // Creates the menus of menuTable and attaches the main menu to the right
 // button. Needs the window to exist.
@@ -47,8 +52,9 @@ void buildMenus();
 // every way a rule comes into force shows.
 void markRuleInForce();
 
-// The label the Rule submenu shows at `index` (a position in namedRules,
-// or namedRuleCount for the last entry).
+// The label the Rule submenu shows in row `index`: a position in
+// namedRules, namedRuleCount for the entry that opens the Rule prompt, and
+// below it the entries of namedStateRules.
 std::string ruleMenuLabel(int index);
 
 // Main menu: the value is a key code for onKey.
@@ -66,6 +72,7 @@ void onWorldSizeMenu(int side);
 void onViewMenu(int value);
 // GL_NEAREST square cells, GL_LINEAR blobby cells.
 void onCellDisplayMenu(int value);
-// A position in namedRules: that rule from the next step on, named in one
-// line on stdout; namedRuleCount opens the Rule prompt.
+// A position in namedRules, or firstStateRuleValue and on for
+// namedStateRules: that rule from the next step on, named in one line on
+// stdout; namedRuleCount opens the Rule prompt.
 void onRuleMenu(int value);

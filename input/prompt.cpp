@@ -5,6 +5,7 @@
 #include "input/prompthistory.h"
 #include "input/promptline.h"
 #include "rules/rule.h"
+#include "rules/staterule.h"
 #include "world/change.h"
 #include "world/commands.h"
 #include "world/files.h"
@@ -18,6 +19,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -150,25 +152,35 @@ void carryOutGoTo() {
     startGoalRun(generation);
 }
 
+// The Rule menu's named rules, those of two states first.
+std::vector<NamedRule> menuRules() {
+    std::vector<NamedRule> rules(namedRules, namedRules + namedRuleCount);
+    rules.insert(rules.end(), namedStateRules, namedStateRules + namedStateRuleCount);
+    return rules;
+}
+
 // A name from the Rule menu, in any case, stands for its rule.
 std::string ruleNotation(const std::string& text) {
-    for (int i = 0; i < namedRuleCount; ++i)
-        if (lowerCase(text) == lowerCase(namedRules[i].name))
-            return namedRules[i].notation;
+    for (const NamedRule& rule : menuRules())
+        if (lowerCase(text) == lowerCase(rule.name))
+            return rule.notation;
     return text;
 }
 
 void carryOutRule() {
     const std::string text = ruleNotation(trimmed(prompt().line.text));
-    const RuleReading reading = readRule(text);
+    const StateRuleReading reading = readStateRule(text);
     if (!reading.accepted)
         return refuse(reading.problem);
-    chooseRule(text);
+    if (!chooseRule(text))
+        return refuse(whyWorldTakesNoCommand());
+    // A name that is its rule's spelling (WireWorld) is said once.
+    const std::string spelled = formatStateRule(state.rule);
     std::string name;
-    for (int i = 0; i < namedRuleCount; ++i)
-        if (readRule(namedRules[i].notation).rule == state.rule)
-            name = std::string(namedRules[i].name) + ", ";
-    std::printf("Tessel runs the rule %s%s\n", name.c_str(), formatStateRule(state.rule).c_str());
+    for (const NamedRule& rule : menuRules())
+        if (readStateRule(rule.notation).rule == state.rule && spelled != rule.name)
+            name = std::string(rule.name) + ", ";
+    std::printf("Tessel runs the rule %s%s\n", name.c_str(), spelled.c_str());
     std::fflush(stdout);
     markRuleInForce();
     finishEntry();

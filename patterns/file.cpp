@@ -2,6 +2,7 @@
 #include "patterns/pattern.h"
 
 #include "ground/limits.h"
+#include "patterns/statepattern.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -120,11 +121,15 @@ void printResult(const std::string& file, const PatternResult& result) {
 
 }  // namespace
 
-PatternResult readPatternFile(const char* path, int ox, int oy, int width, int height,
-                              CellSink sink, void* context) {
+namespace {
+
+// Reads the file at `path` whole, has `read` turn its bytes into a result
+// and prints what the user should see of it.
+template <typename Read>
+StatePatternResult readAndTell(const char* path, Read read) {
     std::string bytes, failure;
     Opening opening = readWholeFile(path, bytes, failure);
-    PatternResult result;
+    StatePatternResult result;
     const std::string file = "Pattern file '" + std::string(path) + "'";
     if (opening == Opening::unreadable)
         tellLine(stdout, "Couldn't open pattern file '" + std::string(path) + "'");
@@ -134,23 +139,64 @@ PatternResult readPatternFile(const char* path, int ox, int oy, int width, int h
         tellLine(stdout, file + " is larger than 4 GiB, the most Tessel reads");
     if (opening == Opening::read) {
         try {
-            result = readPatternBytes(bytes, ox, oy, width, height, sink, context);
+            result = read(std::string_view(bytes));
         } catch (const std::bad_alloc&) {
-            result = PatternResult{};
+            result = StatePatternResult{};
             opening = Opening::outOfMemory;
         }
     }
     if (opening == Opening::outOfMemory) {
-        result.refused = true;
+        result.pattern.refused = true;
         tellLine(stdout, file + " needs more memory than is free to read it");
     } else if (opening == Opening::read) {
-        if (!failure.empty() && result.problem.empty())
-            result.problem = failure;
-        printResult(file, result);
+        if (!failure.empty() && result.pattern.problem.empty())
+            result.pattern.problem = failure;
+        printResult(file, result.pattern);
     }
     // The descriptions show now, even when stdout is a pipe.
     std::fflush(stdout);
     return result;
+}
+
+void ignoreStateCell(void*, int, int, int) {}
+
+// What the reader of states makes of `bytes`, no cell placed.
+StatePatternResult probeStates(std::string_view bytes) {
+    return readStatePatternBytes(bytes, 0, 0, 0, 0, ignoreStateCell, nullptr);
+}
+
+}  // namespace
+
+PatternResult readPatternFile(const char* path, int ox, int oy, int width, int height,
+                              CellSink sink, void* context) {
+    return readAndTell(path, [&](std::string_view bytes) {
+               StatePatternResult result;
+               result.pattern = readPatternBytes(bytes, ox, oy, width, height, sink, context);
+               return result;
+           })
+        .pattern;
+}
+
+bool loadsStates(const StatePatternResult& read) {
+    if (read.pattern.refused || !read.rule.accepted)
+        return false;
+    return read.pattern.format == PatternFormat::mcell ||
+           read.rule.rule.kind != StateKind::twoStates;
+}
+
+// Files of live and dead cells as readPatternFile reads them, so that they
+// load as they always did; only a file their readers refuse is read again
+// for its states.
+StatePatternResult readStatePatternFile(const char* path, int ox, int oy, int width, int height,
+                                        CellSink liveSink, StateSink stateSink, void* context) {
+    return readAndTell(path, [&](std::string_view bytes) {
+        StatePatternResult result;
+        result.pattern = readPatternBytes(bytes, ox, oy, width, height, liveSink, context);
+        if (result.pattern.refused && loadsStates(probeStates(bytes)))
+            return readStatePatternBytes(bytes, ox, oy, width, height, stateSink, context);
+        readDeclaredStateRule(result.pattern.rule, result);
+        return result;
+    });
 }
 
 std::optional<PatternBox> measurePatternFile(const char* path) {
@@ -177,6 +223,28 @@ std::string refusalOf(const std::string& file, const PatternResult& result) {
     return file + " holds no live cell";
 }
 
+// The grid an MCell board names, as a rule's suffix writes it.
+std::string boardSuffix(const StatePatternResult& read) {
+    if (read.pattern.format != PatternFormat::mcell || !read.grid)
+        return "";
+    return (read.grid->wraps ? ":T" : ":P") + std::to_string(read.grid->width) + "," +
+           std::to_string(read.grid->height);
+}
+
+// A file whose cells load with their states: its box, rule and grid, or
+// the line that says why it gives no cell. False for other files.
+bool checkStates(const std::string& file, std::string_view bytes, PatternCheck& check) {
+    const StatePatternResult read = probeStates(bytes);
+    if (!loadsStates(read))
+        return false;
+    check.box = read.pattern.box;
+    check.rule = read.pattern.rule;
+    check.grid = boardSuffix(read);
+    if (!check.box)
+        check.refusal = refusalOf(file, read.pattern);
+    return true;
+}
+
 }  // namespace
 
 PatternCheck checkPatternFile(const char* path) {
@@ -197,6 +265,8 @@ PatternCheck checkPatternFile(const char* path) {
             check.box = measurePatternBytes(bytes);
             if (check.box)
                 check.rule = readPatternBytes(bytes, 0, 0, 1, 1, ignoreCell, nullptr).rule;
+            else if (checkStates(file, bytes, check))
+                return check;
         }
         if (opening == Opening::read && !check.box)
             check.refusal =

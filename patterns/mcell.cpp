@@ -109,13 +109,13 @@ bool readSide(std::string_view digits, long long& side) {
     return side > 0;
 }
 
-// "800x600" with "#WRAP 1": a torus. A board whose edges don't wrap names
-// no grid, as the other desktop Life program reads it.
+// "800x600" with "#WRAP 1": a torus; without it, or with "#WRAP 0", a
+// board of dead edges.
 std::optional<BoundedGrid> readBoard(const std::string& board, bool wraps) {
     const std::size_t x = lowered(board).find('x');
     BoundedGrid grid;
-    grid.wraps = true;
-    if (!wraps || x == std::string::npos ||
+    grid.wraps = wraps;
+    if (x == std::string::npos ||
         !readSide(trimmed(std::string_view(board).substr(0, x)), grid.width) ||
         !readSide(trimmed(std::string_view(board).substr(x + 1)), grid.height))
         return std::nullopt;
@@ -136,6 +136,7 @@ void chooseRule(Reading& reading, const Header& header) {
                                    ", which Tessel doesn't run" + gamesRead);
     if (!named && game == "generations" && header.rule.empty())
         return refuse(reading, "an MCell file of the game Generations without its #RULE");
+    reading.result.pattern.rule = named ? header.golly : header.rule;
     reading.result.rule =
         header.rule.empty() && !named ? StateRuleReading{true, {}, ""}
                                       : readStateRule(named ? header.golly : header.rule);
@@ -258,8 +259,8 @@ std::string describeMCellFile(std::string_view bytes) {
                describeUnreadable(PatternFormat::mcell).substr(std::strlen("an MCell file"));
     case StateKind::generations:
         return "an MCell file of the Generations rule " + formatStateRule(rule) +
-               ", which Tessel doesn't run yet";
+               ", a rule with more than two states";
     case StateKind::wireWorld: break;
     }
-    return "an MCell file of WireWorld, which Tessel doesn't run yet";
+    return "an MCell file of WireWorld, a rule with more than two states";
 }

@@ -108,7 +108,9 @@ std::optional<PatternBox> measurePatternBytes(std::string_view bytes);
 std::optional<PatternBox> measurePatternFile(const char* path);
 
 // What opening the file at `path` would give, found by reading it once
-// without a world: the box of its live cells, or, for a file that gives
+// without a world (files of states too, as readStatePatternFile reads
+// them, their cells of every state but 0 counted as live): the box of its
+// live cells, or, for a file that gives
 // none, the one line readPatternFile would print about it ("Couldn't open
 // pattern file 'PATH'", "... is not a regular file", "... holds no live
 // cell", a refused format's or a broken file's line). Prints nothing.
@@ -116,6 +118,11 @@ struct PatternCheck {
     std::optional<PatternBox> box;
     std::string refusal;  // empty when the file gives live cells
     std::string rule;     // the rule the file declares, as written; empty for none
+    // A bounded grid the file names apart from its rule, as a rule's suffix
+    // writes it: an MCell board of 800 x 600 that wraps is ":T800,600", one
+    // that doesn't ":P800,600"; empty for none. readGrid(rule + grid) reads
+    // the grid of every file.
+    std::string grid;
 };
 PatternCheck checkPatternFile(const char* path);
 

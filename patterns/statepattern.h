@@ -60,7 +60,9 @@ StatePatternResult readStateRle(std::string_view bytes, StateRunSink sink, void*
 // "j" before such a letter adding 24 to 240, a count before any of them,
 // "$" the end of a row. Games Life, Generations and (by "#GOLLY
 // WireWorld") WireWorld are read; any other game is refused with a line
-// naming it. "#BOARD WxH" with "#WRAP 1" names a W x H torus.
+// naming it. "#BOARD WxH" with "#WRAP 1" names a W x H torus, without it
+// (or with "#WRAP 0") a W x H grid of dead edges. The rule as written is
+// the "#GOLLY" line's, else the "#RULE" line's.
 StatePatternResult readMCell(std::string_view bytes, StateRunSink sink, void* context);
 
 // The macrocell reader for states: files whose leaves are level 1 nodes,
@@ -77,7 +79,21 @@ StatePatternResult readStateMacrocell(std::string_view bytes, const FileWindow& 
 StatePatternResult readStatePatternBytes(std::string_view bytes, int ox, int oy, int width,
                                          int height, StateSink sink, void* context);
 
-// One line saying why an MCell file isn't opened yet, with its rule: "an
-// MCell file of the Generations rule 345/2/4, which Tessel doesn't run
-// yet"; for readPatternAs.
+// One line saying why the readers of live and dead cells don't take an
+// MCell file, with its rule: "an MCell file of the Generations rule
+// 345/2/4, a rule with more than two states"; for readPatternAs.
 std::string describeMCellFile(std::string_view bytes);
+
+// Whether Tessel loads what `read` read with its cells' states: an MCell
+// file of a game it runs, or a file of a rule of more than two states that
+// it runs. Other files load as live and dead cells, or are refused as such.
+bool loadsStates(const StatePatternResult& read);
+
+// readPatternFile for a world of states, with the same lines: a file of
+// live and dead cells gives its cells to `liveSink` exactly as
+// readPatternFile does; a file loadsStates takes gives each cell with its
+// state to `stateSink` instead. A file of a rule of more than two states
+// that Tessel doesn't run is refused as readPatternFile refuses it. The
+// result's rule is the declared one as readDeclaredStateRule reads it.
+StatePatternResult readStatePatternFile(const char* path, int ox, int oy, int width, int height,
+                                        CellSink liveSink, StateSink stateSink, void* context);

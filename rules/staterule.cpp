@@ -5,6 +5,13 @@
 #include <cctype>
 #include <vector>
 
+const NamedRule namedStateRules[] = {
+    {"Brian's Brain", "/2/3"},
+    {"Star Wars", "345/2/4"},
+    {"WireWorld", "WireWorld"},
+};
+const int namedStateRuleCount = sizeof namedStateRules / sizeof namedStateRules[0];
+
 bool operator==(const StateRule& a, const StateRule& b) {
     return a.kind == b.kind && a.rule == b.rule && a.states == b.states;
 }

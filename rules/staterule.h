@@ -93,6 +93,11 @@ constexpr int stateOfAlpha(unsigned char alpha) {
     return alpha == 255 ? aliveState : (alpha == 0 ? deadState : alpha + 1);
 }
 
+// The rules of more than two states offered by name, after namedRules in
+// the Rule submenu: Brian's Brain, Star Wars and WireWorld.
+extern const NamedRule namedStateRules[];
+extern const int namedStateRuleCount;
+
 // The state a cell of `rule` may have at most.
 inline int highestState(const StateRule& rule) {
     return rule.states - 1;

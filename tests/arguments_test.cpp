@@ -238,10 +238,36 @@ TEST(Arguments, RuleChoosesTheRuleOrSaysWhyNot) {
         {{"-rule", "B3/S23m"}, "B3/S23", false, "", "tessel: rule \"B3/S23m\" " + accepted},
         {{"-rule", "B2/S", "-rule", "B3/S23V"}, "B2/S", true, "",
          "tessel: rule \"B3/S23V\" " + accepted},
-        {{"-rule", "B3/S23/2", "b.lif"}, "B3/S23", false, "b.lif",
-         "tessel: rule \"B3/S23/2\" has a third part, as Generations rules do for their number "
-         "of states; Tessel runs rules of live and dead cells, written with two parts such as "
-         "B3/S23\n"},
+        // A Generations rule of two states is one of Generations all the same.
+        {{"-rule", "B3/S23/2", "b.lif"}, "23/3/2", true, "b.lif", ""},
+        {{"-rule", "/2/3"}, "/2/3", true, "", ""},
+        {{"-rule", "345/2/4"}, "345/2/4", true, "", ""},
+        {{"-rule", "B2/S345/4"}, "345/2/4", true, "", ""},
+        {{"-rule", "B2/S345/C4"}, "345/2/4", true, "", ""},
+        {{"-rule", "s345/b2/g4"}, "345/2/4", true, "", ""},
+        {{"-rule", "345_2_4"}, "345/2/4", true, "", ""},
+        {{"-rule", "B3678/S34678/C5"}, "34678/3678/5", true, "", ""},
+        {{"-rule", "12/34/256"}, "12/34/256", true, "", ""},
+        {{"-rule", "wireworld"}, "WireWorld", true, "", ""},
+        {{"-rule", "/2/3", "-rule", "B3/S23"}, "B3/S23", true, "", ""},
+        {{"-rule", "345/2/257"}, "B3/S23", false, "",
+         "tessel: rule \"345/2/257\" has a number of states outside 2 to 256, the states a "
+         "Generations rule may have\n"},
+        {{"-rule", "B02/S/3"}, "B3/S23", false, "",
+         "tessel: rule \"B02/S/3\" has B0 (birth with no live neighbours), which would bring "
+         "the whole background to life; Tessel reads Generations rules without B0 only\n"},
+        {{"-rule", "2/9/3"}, "B3/S23", false, "",
+         "tessel: rule \"2/9/3\" is not a Generations rule Tessel reads; give survivals, "
+         "births and the number of states as 345/2/4 or B2/S345/C4, with neighbour counts 0 "
+         "to 8 and 2 to 256 states\n"},
+        {{"-rule", "LifeHistory"}, "B3/S23", false, "",
+         "tessel: rule \"LifeHistory\" names a rule of more than two states that Tessel "
+         "doesn't run; of those it reads Generations rules (345/2/4, B2/S345/C4) and "
+         "WireWorld\n"},
+        {{"-rule", "R2,C0,M1,S2..3,B3..3,NM"}, "B3/S23", false, "",
+         "tessel: rule \"R2,C0,M1,S2..3,B3..3,NM\" is a Larger than Life rule, which Tessel "
+         "doesn't run; of the rules of more than two states it reads Generations rules "
+         "(345/2/4, B2/S345/C4) and WireWorld\n"},
         {{"-rule", "B0/S8"}, "B3/S23", false, "",
          "tessel: rule \"B0/S8\" has B0 (birth with no live neighbours), which would bring "
          "the whole background to life; Tessel runs rules without B0 only\n"},

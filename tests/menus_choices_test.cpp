@@ -154,6 +154,58 @@ TEST_F(MenuChoice, NextFrameMarksARuleFromElsewhere) {
     }
 }
 
+// The label every row of the Rule submenu shows while the rule of
+// `marked`'s row is in force (-1: no named rule, the Other entry marked).
+void expectRuleRowsMarking(int marked, const std::string& otherLabel, const std::string& what) {
+    for (int row = 0; row < namedRuleCount + 1 + namedStateRuleCount; ++row) {
+        std::string plain = otherRuleLabel;
+        if (row < namedRuleCount)
+            plain = namedRules[row].name;
+        else if (row > namedRuleCount)
+            plain = namedStateRules[row - namedRuleCount - 1].name;
+        if (row == namedRuleCount)
+            EXPECT_EQ(ruleMenuLabel(row), marked < 0 ? otherLabel : plain) << what;
+        else
+            EXPECT_EQ(ruleMenuLabel(row), (row == marked ? "* " : "") + plain) << what;
+    }
+}
+
+// Brian's Brain, Star Wars and WireWorld follow the entry of the prompt,
+// each choosing its rule with one line and marked while in force.
+TEST_F(MenuChoice, TheRulesOfMoreStatesComeAfterTheOthers) {
+    resetProgram(32, 32);
+    const char* const lines[] = {"Tessel runs the rule Brian's Brain, /2/3\n",
+                                 "Tessel runs the rule Star Wars, 345/2/4\n",
+                                 "Tessel runs the rule WireWorld\n"};
+    for (int i = 0; i < namedStateRuleCount; ++i) {
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(framesAfter(onRuleMenu, firstStateRuleValue + i), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), lines[i]);
+        EXPECT_EQ(state.rule, readStateRule(namedStateRules[i].notation).rule);
+        expectRuleRowsMarking(namedRuleCount + 1 + i, "", namedStateRules[i].name);
+    }
+    // Values on either side of them leave the rule alone.
+    onRuleMenu(firstStateRuleValue - 1);
+    onRuleMenu(firstStateRuleValue + namedStateRuleCount);
+    EXPECT_EQ(formatStateRule(state.rule), "WireWorld");
+    // Any spelling of their rules marks them by the next frame, and a
+    // Generations rule none names marks the Other entry.
+    struct Case {
+        const char* rule;
+        int marked;
+        const char* other;
+    };
+    for (const Case& c : {Case{"B2/S/C3", namedRuleCount + 1, ""},
+                          Case{"B2/S345/G4", namedRuleCount + 2, ""},
+                          Case{"wireworld", namedRuleCount + 3, ""},
+                          Case{"B3678/S34678/C5", -1, "* Other: 34678/3678/5 (ctrl+k)"},
+                          Case{"B3/S23", 0, ""}}) {
+        changeRule(readStateRule(c.rule).rule);
+        onDisplay();
+        expectRuleRowsMarking(c.marked, c.other, c.rule);
+    }
+}
+
 // While stopped after a step the world holds a generation past the picture,
 // computed under the old choice; the next step must start from the picture.
 TEST_F(MenuChoice, EdgeModeOrRuleChosenWhileStoppedRulesTheNextPicture) {

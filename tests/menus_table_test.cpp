@@ -43,7 +43,8 @@ const std::vector<ExpectedMenu> expectedMenus = {
      {{"Life", 0, ""}, {"HighLife", 1, ""}, {"Day & Night", 2, ""}, {"Seeds", 3, ""},
       {"Life without Death", 4, ""}, {"Morley", 5, ""}, {"2x2", 6, ""}, {"Maze", 7, ""},
       {"Coral", 8, ""}, {"Diamoeba", 9, ""}, {"Tlife", 10, ""}, {"Snowflakes", 11, ""},
-      {"Just Friends", 12, ""}, {"Other... (ctrl+k)", 13, ""}}},
+      {"Just Friends", 12, ""}, {"Other... (ctrl+k)", 13, ""}, {"Brian's Brain", 100, ""},
+      {"Star Wars", 101, ""}, {"WireWorld", 102, ""}}},
     // The values are the keys' codes: Ctrl+A is 1, Delete 127.
     {"Edit", onEditMenu,
      {{"Select all (ctrl+a)", 1, ""},

@@ -135,6 +135,8 @@ TEST_F(EndToEndPattern, ShowsSharedFormatsUprightAtTheCentre) {
         {"glider.mc.gz", gzipped(macrocellGlider), uprightGlider, "Glider\n"},
         {"glider.rle.gz", gzipped("#N Glider\nx = 3, y = 3\nbo$2bo$3o!\n"), uprightGlider,
          "Glider\n"},
+        {"glider.mcl", "#MCell 4.20\n#GAME Life\n#D Glider\n#L .*$..*$***\n", uprightGlider,
+         "Glider\n"},
     };
     for (const SharedFile& f : files) {
         SCOPED_TRACE(f.name);
@@ -167,16 +169,17 @@ TEST_F(EndToEndPattern, TheRuleLineReachesARedirectedStdoutWhileTesselRuns) {
     EXPECT_TRUE(isRunning(program));
 }
 
-// An MCell file used to open as an empty world without a word.
+// An MCell file used to open as an empty world without a word; one of a
+// game Tessel doesn't run still does, with its line.
 TEST_F(EndToEndPattern, AFileOfAFormatTesselDoesntReadGivesItsLine) {
-    const std::string path = writePattern("glider.mcl", "#MCell 4.20\n#GAME Life\n#L .*$..*$***\n");
+    const std::string path =
+        writePattern("vote.mcl", "#MCell 4.20\n#GAME Vote for Life\n#RULE 46789\n#L .A$..A$AAA\n");
     const WindowPicture picture = start({path});
     expectCellsPicture(picture, {}, 2);
     EXPECT_EQ(waitForStdoutLines(program, 1),
-              "Pattern file '" + path + "' is an MCell file of the rule B3/S23; Tessel reads RLE, "
-              "plaintext, "
-              "macrocell, Life 1.05 and Life 1.06 files, in ASCII or UTF-8, compressed with gzip "
-              "or not\n");
+              "Pattern file '" + path + "' is an MCell file of the game Vote for Life, which "
+              "Tessel doesn't run; of MCell's games it reads Life and Generations, and WireWorld "
+              "named by #GOLLY\n");
     EXPECT_TRUE(isRunning(program));
     EXPECT_EQ(readStderr(program), "");
 }

@@ -322,11 +322,12 @@ TEST_F(PatternReader, EachFormerFaultsFileGivesItsCellsOrItsLine) {
          "Pattern file 'PATH' is an MCell file of the rule B3/S23" + tail},
         {"an MCell file of a Generations rule",
          "#MCell 4.20\n#GAME Generations\n#RULE 345/2/4\n#L .A$..B$CAA\n", {},
-         "Pattern file 'PATH' is an MCell file of the Generations rule 345/2/4, which Tessel "
-         "doesn't run yet\n"},
+         "Pattern file 'PATH' is an MCell file of the Generations rule 345/2/4, a rule with "
+         "more than two states\n"},
         {"an MCell file of WireWorld",
          "#MCell 4.20\n#GAME Rules table\n#RULE 1,0,0,0\n#GOLLY WireWorld\n#L ACCCB\n", {},
-         "Pattern file 'PATH' is an MCell file of WireWorld, which Tessel doesn't run yet\n"},
+         "Pattern file 'PATH' is an MCell file of WireWorld, a rule with more than two "
+         "states\n"},
         {"an MCell file of another game", "#MCell 4.20\n#GAME Weighted Life\n#L A\n", {},
          "Pattern file 'PATH' is an MCell file of the game Weighted Life, which Tessel doesn't "
          "run; of MCell's games it reads Life and Generations, and WireWorld named by #GOLLY\n"},

@@ -366,6 +366,68 @@ TEST_F(Prompt, RuleTakesAnySpellingAndTheMenuMarksIt) {
     EXPECT_EQ(state.prompt.kind, PromptKind::rule);
 }
 
+// Generations rules in each spelling and WireWorld, by notation or by the
+// name the Rule submenu gives them; the submenu marks them.
+TEST_F(Prompt, RuleTakesGenerationsAndWireWorld) {
+    struct Case {
+        const char* text;
+        const char* rule;
+        const char* line;
+        int marked;  // the Rule submenu's row
+        const char* label;
+    };
+    const Case cases[] = {
+        {"brian's brain", "/2/3", "Tessel runs the rule Brian's Brain, /2/3\n", 14,
+         "* Brian's Brain"},
+        {"B2/S/C3", "/2/3", "Tessel runs the rule Brian's Brain, /2/3\n", 14, "* Brian's Brain"},
+        {"Star Wars", "345/2/4", "Tessel runs the rule Star Wars, 345/2/4\n", 15, "* Star Wars"},
+        {"b2/s345/4", "345/2/4", "Tessel runs the rule Star Wars, 345/2/4\n", 15, "* Star Wars"},
+        {"S345/B2/G4", "345/2/4", "Tessel runs the rule Star Wars, 345/2/4\n", 15, "* Star Wars"},
+        {"345_2_4", "345/2/4", "Tessel runs the rule Star Wars, 345/2/4\n", 15, "* Star Wars"},
+        {" WIREWORLD ", "WireWorld", "Tessel runs the rule WireWorld\n", 16,
+         "* WireWorld"},
+        {"B3678/S34678/C5", "34678/3678/5", "Tessel runs the rule 34678/3678/5\n", 13,
+         "* Other: 34678/3678/5 (ctrl+k)"},
+        {"12/34/256", "12/34/256", "Tessel runs the rule 12/34/256\n", 13,
+         "* Other: 12/34/256 (ctrl+k)"},
+        {"23/3/2", "23/3/2", "Tessel runs the rule 23/3/2\n", 13, "* Other: 23/3/2 (ctrl+k)"},
+    };
+    const int rows = namedRuleCount + 1 + namedStateRuleCount;
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStdout();
+        enterAt(ruleKey, c.text);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.line) << c.text;
+        EXPECT_FALSE(state.prompt.open);
+        EXPECT_EQ(formatStateRule(state.rule), c.rule);
+        for (int i = 0; i < rows; ++i) {
+            std::string plain = otherRuleLabel;
+            if (i < namedRuleCount)
+                plain = namedRules[i].name;
+            else if (i > namedRuleCount)
+                plain = namedStateRules[i - namedRuleCount - 1].name;
+            EXPECT_EQ(ruleMenuLabel(i), i == c.marked ? c.label : plain) << c.text << " " << i;
+        }
+    }
+    // Rules of more states Tessel doesn't run keep the prompt open with the line.
+    const Case refused[] = {
+        {"LifeHistory", "", "rule \"LifeHistory\" names a rule of more than two states that "
+                            "Tessel doesn't run; of those it reads Generations rules (345/2/4, "
+                            "B2/S345/C4) and WireWorld", 0, ""},
+        {"345/2/1", "", "rule \"345/2/1\" has a number of states outside 2 to 256, the states "
+                        "a Generations rule may have", 0, ""},
+        {"B02/S3/C4", "", "rule \"B02/S3/C4\" has B0 (birth with no live neighbours), which "
+                          "would bring the whole background to life; Tessel reads Generations "
+                          "rules without B0 only", 0, ""},
+    };
+    for (const Case& c : refused) {
+        enterAt(ruleKey, c.text);
+        EXPECT_TRUE(state.prompt.open) << c.text;
+        EXPECT_EQ(state.prompt.message, c.line) << c.text;
+        press(escape);
+        EXPECT_EQ(formatStateRule(state.rule), "23/3/2") << c.text;
+    }
+}
+
 TEST_F(Prompt, AfterCOrOnceTheFileIsGoneSavesAreNamedTessel) {
     const std::string path = writePatternFile(folder, "glider.rle", gliderRle);
     ::testing::internal::CaptureStdout();

@@ -175,6 +175,41 @@ TEST_F(StartWorld, SizeOnTheCommandLineAlwaysWins) {
     EXPECT_EQ(state.zoom, 1.0f);
 }
 
+// An MCell board is the world at start-up, as a rule's grid is; -size wins
+// over it with one line.
+TEST_F(StartWorld, AnMCellBoardIsTheWorldUnlessSizeIsGiven) {
+    const std::string head = "#MCell 4.20\n#GAME Generations\n#RULE /2/3\n#BOARD 80x60\n";
+    struct Case {
+        std::string bytes;
+        bool wraps;
+        const char* grid;
+    };
+    for (const Case& c : {Case{head + "#WRAP 1\n#L AB\n", true, "torus"},
+                          Case{head + "#WRAP 0\n#L AB\n", false, "bounded plane"}}) {
+        nameFile(c.bytes);
+        sizeWorldForPattern(1280, 1100, 16384);
+        EXPECT_EQ(state.worldWidth, 80) << c.grid;
+        EXPECT_EQ(state.worldHeight, 60) << c.grid;
+        EXPECT_EQ(state.wrapEdges, c.wraps) << c.grid;
+        EXPECT_FALSE(state.unbounded) << c.grid;
+        EXPECT_EQ(state.windowWidth, 160) << c.grid;
+
+        nameFile(c.bytes);
+        std::vector<std::string> words = {"tessel", "-size", "100", "50", state.patternPath};
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        parseArguments(int(argv.size()), argv.data());
+        ::testing::internal::CaptureStderr();
+        sizeWorldForPattern(1280, 1100, 16384);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "tessel: -size replaces the 80 x 60 " + std::string(c.grid) +
+                      " that pattern file '" + state.patternPath + "' asks for\n");
+        EXPECT_EQ(state.worldWidth, 100) << c.grid;
+        EXPECT_EQ(state.worldHeight, 50) << c.grid;
+    }
+}
+
 TEST_F(StartWorld, WithoutAReadablePatternFileTheWorldStaysTheDefault) {
     for (const std::string& path : {std::string(), folder + "/missing.rle", folder}) {
         state = ProgramState{};

@@ -1,5 +1,6 @@
 #include "world/commands.h"
 
+#include "engine/cellbox.h"
 #include "engine/undo.h"
 #include "engine/world.h"
 #include "ground/state.h"
@@ -72,13 +73,39 @@ void chooseWorldSize(int side) {
     changeWholeWorld(WorldChange::newSize, [side] { resizeWorld(side, side); });
 }
 
-void changeRule(const StateRule& rule) {
-    if (rule == state.rule)
+namespace {
+
+// Cells in states `rule` doesn't have become dead: a step of fewer states
+// would take their alpha for a state of its own (a two-state step for a
+// live cell).
+void killStatesPast(const StateRule& rule) {
+    const CellBox world{0, 0, state.worldWidth, state.worldHeight};
+    const std::vector<unsigned char> cells = readBoxCells(world);
+    std::vector<Cell> gone;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (stateOfAlpha(cells[i]) >= rule.states)
+            gone.push_back({int(i % std::size_t(world.width)), int(i / std::size_t(world.width))});
+    if (gone.empty())
         return;
-    prepareEdit();
+    setCellsInState(gone, deadState);
+    state.snapshotStale = true;
+}
+
+}  // namespace
+
+bool changeRule(const StateRule& rule) {
+    if (rule == state.rule)
+        return true;
+    if (rule.states < state.rule.states) {
+        if (!changeWholeWorld(WorldChange::onShown, [&rule] { killStatesPast(rule); }))
+            return false;
+    } else {
+        prepareEdit();
+    }
     state.rule = rule;
     if (state.drawState > highestState(rule))
         state.drawState = aliveState;
+    return true;
 }
 
 void changeEdgeMode(bool wrapEdges) {
@@ -101,13 +128,12 @@ void chooseEdgeMode(EdgeMode mode) {
 }
 
 bool chooseRule(std::string_view text) {
-    const RuleReading reading = readRule(text);
+    const StateRuleReading reading = readStateRule(text);
     if (!reading.accepted) {
         tellLine(stderr, "tessel: " + reading.problem);
         return false;
     }
-    changeRule(reading.rule);
-    return true;
+    return changeRule(reading.rule);
 }
 
 namespace {

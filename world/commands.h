@@ -38,16 +38,20 @@ void chooseWorldSize(int side);
 // newest generation was computed under the old one, so while stopped (or
 // between timed steps) the world goes back to the generation on screen
 // first, as for an edit, and the next step computes under the new choice.
-void changeRule(const StateRule& rule);
+// A rule of fewer states makes the cells of the states it lacks dead, one
+// step of the undo history; when the world takes no change now (said in
+// one line) the rule in force stays and changeRule gives false.
+bool changeRule(const StateRule& rule);
 void changeEdgeMode(bool wrapEdges);
 
 // The edge submenu's choice: "Die", "Wrap around", or "Unbounded", the
 // plane that the world follows (world/plane.h); the same for the next step.
 void chooseEdgeMode(EdgeMode mode);
 
-// Puts the rule that `text` names (readRule's notations) in force from the
-// next step on. A text it refuses prints one line on stderr, "tessel: " and
-// the reason, and the rule in force stays. Returns whether it was accepted.
+// Puts the rule that `text` names (readStateRule's notations: two-state
+// rules, Generations rules and WireWorld) in force from the next step on. A
+// text it refuses prints one line on stderr, "tessel: " and the reason, and
+// the rule in force stays. Returns whether the rule is in force.
 bool chooseRule(std::string_view text);
 
 // Take back the newest step that is done, or do again the newest undone

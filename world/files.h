@@ -13,12 +13,15 @@
 
 // Reads the pattern file into the world around (ox, oy), the world centre
 // for every caller, and writes all its cells in one draw (a few for a huge
-// file); it only sets cells, it never clears any. A rule the file declares
+// file); it only sets cells, it never clears any. The cells of a file of
+// states (multi-state RLE, MCell, multi-state macrocell of a rule Tessel
+// runs) keep their states, one draw for each state. A rule the file declares
 // comes into force with the next step (unless -rule fixed the rule); a rule
 // other than B3/S23, or one Tessel can't run, is told in one line on stdout.
-// A file without a rule keeps the rule in force. A generation the file
-// gives becomes the generation counter's. Saves are named after the file
-// again (state.patternCellsGone).
+// Cells of states that the rule -rule fixed doesn't have are left dead, told
+// in one line. A file without a rule keeps the rule in force. A generation
+// the file gives becomes the generation counter's. Saves are named after
+// the file again (state.patternCellsGone).
 void loadPattern(const std::string& path, int ox, int oy);
 
 // The world that start-up chooses for a pattern whose live cells lie in
@@ -39,7 +42,8 @@ PatternWorld worldForPattern(const PatternBox& box, int screenWidth, int screenH
 
 // The world a pattern file opens in, as at start-up without -size: the
 // bounded grid its rule names (":T" a torus, ":P" a bounded plane, the
-// pattern centred as such grids centre it), else the unbounded plane, its
+// pattern centred as such grids centre it) or its MCell board (a torus with
+// "#WRAP 1", else a bounded plane), else the unbounded plane, its
 // world around the pattern's cells with a margin. A grid Tessel doesn't run
 // is told in one line on stderr, and the file opens on the plane. The zoom
 // as worldForPattern's; a world larger than the screen shows is fitted
@@ -86,7 +90,8 @@ struct SavedWorld {
 };
 
 // Saves the cells the picture shows (the snapshot, one generation behind
-// the back buffer while stepping) as an RLE file in `folder` ("" for the
+// the back buffer while stepping) as an RLE file (its cells' states in
+// multi-state RLE under a rule of more than two states) in `folder` ("" for the
 // current directory), named after the pattern file or "tessel", then the
 // generation. Prints "Saved N cells to PATH" on stdout, or one line with
 // the reason on stderr. Reads the cells back from GL once and changes no

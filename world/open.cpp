@@ -113,7 +113,7 @@ PatternWorld worldForPattern(const PatternBox& box, int screenWidth, int screenH
 
 PatternWorld worldForFile(const PatternCheck& check, const std::string& path, int screenWidth,
                           int screenHeight, int maxSide) {
-    const GridReading grid = readGrid(check.rule, maxSide);
+    const GridReading grid = readGrid(check.rule + check.grid, maxSide);
     if (grid.kind == GridKind::torus || grid.kind == GridKind::plane) {
         PatternWorld world;
         world.width = grid.width;

@@ -1,5 +1,6 @@
 // Saving the picture's cells: read back once, written as RLE into a new
-// file, reported on the console.
+// file (multi-state RLE under a rule of more than two states), reported on
+// the console.
 #include "world/files.h"
 
 #include "ground/state.h"
@@ -78,7 +79,16 @@ SavedWorld saveShownCells(const std::string& path, long long generation, Write w
     world.rule = formatStateRule(state.rule);
     saved.cells = std::count_if(cells.begin(), cells.end(),
                                 [](unsigned char cell) { return cell != 0; });
-    saved.file = write(encodeRle(world));
+    if (state.rule.states <= 2) {
+        saved.file = write(encodeRle(world));
+        return saved;
+    }
+    // The states themselves, not their alpha bytes.
+    std::vector<unsigned char> states(cells.size());
+    std::transform(cells.begin(), cells.end(), states.begin(),
+                   [](unsigned char alpha) { return (unsigned char)stateOfAlpha(alpha); });
+    world.cells = states.data();
+    saved.file = write(encodeStateRle(world));
     return saved;
 }
 

@@ -1,5 +1,6 @@
 // The test window opened by the program's own start-up.
 #include "tests/support/glfixture.h"
+#include "tests/support/statereference.h"
 
 #include "app/shell.h"
 #include "desktop/clipboard.h"
@@ -94,15 +95,19 @@ void resetProgram(int worldWidth, int worldHeight, int windowWidth, int windowHe
 }
 
 Pointer pointerOverCell(Cell cell) {
-    const Cells kept = readWorld();
+    const States kept = readWorldStates();  // every state, under every rule
     Cells lone(kept.size(), 0);
     lone[size_t(cell.y) * state.worldWidth + cell.x] = 1;
     writeWorld(lone);
     refreshSnapshot();
+    // Drawn as a live cell of two states, green under every rule.
+    const StateRule rule = state.rule;
+    state.rule = conwayRule;
     state.viewFrame = drawView();
+    state.rule = rule;
     int count = 0;
     const Point centre = greenCentre(readPicture(), &count);
-    writeWorld(kept);
+    writeWorldStates(kept);
     refreshSnapshot();
     EXPECT_GT(count, 0) << "cell " << cell << " is not in the picture";
     if (count == 0)
