@@ -5,6 +5,7 @@
 
 #include "ground/cell.h"
 #include "ground/worldholds.h"
+#include "rules/staterule.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,8 @@ struct UndoRecord {
     std::int64_t originBeforeY = 0;
     EdgeMode edgesBefore = EdgeMode::die;  // the edge mode the step found
     EdgeMode edgesAfter = EdgeMode::die;   // and left: opening a file may change it
+    StateRule ruleBefore;  // the rule the step found
+    StateRule ruleAfter;   // and left: a rule of fewer states kills the states it lacks
     CellBox selectionBefore = {0, 0, 0, 0};  // the selection the step found
     CellBox selectionAfter = {0, 0, 0, 0};   // and left: a turn turns it
     bool stretched = false;  // worldSize: the world after is the world before

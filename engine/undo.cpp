@@ -33,6 +33,7 @@ struct OpenStep {
     CellBox selection = {0, 0, 0, 0};  // the selection at the start
     PlaneOrigin origin = {0, 0};    // where the world lay on the plane at the start
     EdgeMode edges = EdgeMode::die; // and the edge mode
+    StateRule rule;                 // and the rule
     bool moved = false;             // the world moved on the plane since: `shift`
     Cell shift = {0, 0};            // where the picture before lies in the world now
 };
@@ -459,6 +460,7 @@ void beginUndoStep() {
     openStep.shift = {0, 0};
     openStep.origin = worldOrigin();
     openStep.edges = edgeMode();
+    openStep.rule = state.rule;
 }
 
 void coverCells(const CellBox& box) {
@@ -547,6 +549,8 @@ void endUndoStep() {
     record.originBeforeY = openStep.origin.y;
     record.edgesBefore = openStep.edges;
     record.edgesAfter = edgeMode();
+    record.ruleBefore = openStep.rule;
+    record.ruleAfter = state.rule;
     openStep.pictureBefore = std::vector<bool>();
     openStep.statesBefore = std::vector<unsigned char>();
     openStep.covered.clear();

@@ -41,13 +41,6 @@ StateCells sorted(StateCells cells) {
     return cells;
 }
 
-std::vector<Cell> positionsOf(const StateCells& cells) {
-    std::vector<Cell> positions;
-    for (const auto& [x, y, cellState] : cells)
-        positions.push_back({x, y});
-    return positions;
-}
-
 void setStates(const StateCells& cells) {
     for (const auto& [x, y, cellState] : cells)
         setCell(x, y, cellState);
@@ -330,10 +323,25 @@ TEST_F(StateFiles, ARuleOfFewerStatesMakesTheStatesItLacksDead) {
         ::testing::internal::CaptureStdout();
         const bool undone = undoStep();
         const std::string told = ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(undone, c.after != before) << name;
-        EXPECT_EQ(told, c.after != before ? "" : "Nothing to undo\n") << name;
-        // The cells come back in the states the undo records keep.
-        EXPECT_EQ(positionsOf(worldStates()), positionsOf(sorted(before))) << name;
+        const bool killed = c.after != before;
+        EXPECT_EQ(undone, killed) << name;
+        // The cells come back in their states, and with them the rule they need.
+        EXPECT_EQ(told, killed ? "The rule is " + std::string(c.from) +
+                                     " again, with the cells brought back\n"
+                               : "Nothing to undo\n")
+            << name;
+        EXPECT_EQ(worldStates(), sorted(before)) << name;
+        EXPECT_EQ(formatStateRule(state.rule), killed ? c.from : c.to) << name;
+        if (!killed)
+            continue;
+        // Redo takes them away again, and the rule with them.
+        ::testing::internal::CaptureStdout();
+        EXPECT_TRUE(redoStep()) << name;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  "The rule is " + std::string(c.to) + " again, with the cells brought back\n")
+            << name;
+        EXPECT_EQ(worldStates(), sorted(c.after)) << name;
+        EXPECT_EQ(formatStateRule(state.rule), c.to) << name;
     }
 }
 

@@ -96,13 +96,18 @@ void killStatesPast(const StateRule& rule) {
 bool changeRule(const StateRule& rule) {
     if (rule == state.rule)
         return true;
+    // Killing states is a step of the history, which keeps the rule it left.
+    const auto takeRule = [&rule] {
+        killStatesPast(rule);
+        state.rule = rule;
+    };
     if (rule.states < state.rule.states) {
-        if (!changeWholeWorld(WorldChange::onShown, [&rule] { killStatesPast(rule); }))
+        if (!changeWholeWorld(WorldChange::onShown, takeRule))
             return false;
     } else {
         prepareEdit();
+        state.rule = rule;
     }
-    state.rule = rule;
     if (state.drawState > highestState(rule))
         state.drawState = aliveState;
     return true;
@@ -208,7 +213,22 @@ bool fitsWorld(const UndoRecord& record, bool forward) {
     return false;
 }
 
+// A step whose rule had another number of states than the rule it left
+// (a rule of fewer states killed the states it lacks, or a file of states
+// opened) brings its rule back with its cells, whose states it has; between
+// rules of as many states the rule in force stays.
+void applyRecordRule(const UndoRecord& record, bool forward) {
+    const StateRule& rule = forward ? record.ruleAfter : record.ruleBefore;
+    if (record.ruleBefore.states == record.ruleAfter.states || rule == state.rule)
+        return;
+    state.rule = rule;
+    if (state.drawState > highestState(rule))
+        state.drawState = aliveState;
+    tell("The rule is " + formatStateRule(rule) + " again, with the cells brought back");
+}
+
 void applyRecord(const UndoRecord& record, bool forward) {
+    applyRecordRule(record, forward);
     if (record.kind == StepKind::worldSize)
         applyWorldSize(record, forward);
     else
