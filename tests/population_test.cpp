@@ -317,6 +317,22 @@ Cells countedWorld(int w, int h, bool dense) {
     return cells;
 }
 
+// Runs six frames from the world as written: each one's population is the
+// step's own count and the exact count of the picture.
+void expectRunningFramesCountExactly() {
+    state.snapshotStale = true;
+    state.running = true;
+    for (int frame = 0; frame < 6; ++frame) {
+        state.stepDue = true;  // the timer's tick, at a speed per second
+        onDisplay();
+        ASSERT_TRUE(stepCountHolds()) << "frame " << frame;
+        const std::int64_t exact = liveCount(readSnapshot());
+        ASSERT_EQ(shownPopulation(), exact) << "frame " << frame;
+        ASSERT_EQ(countLiveCells(), exact) << "frame " << frame;
+    }
+    state.running = false;
+}
+
 // The overlay's population after every frame that steps equals the exact
 // count of the picture, in every edge mode, kind of rule, speed and
 // active region, and it is the step's own count, drawn in no pass of its
@@ -346,17 +362,7 @@ TEST_F(Population, StepsCountEveryRuleEdgeModeSpeedAndRegionExactly) {
                         state.speed = speed;
                         state.showInfo = true;
                         writeWorld(countedWorld(world.width, world.height, dense));
-                        state.snapshotStale = true;
-                        state.running = true;
-                        for (int frame = 0; frame < 6; ++frame) {
-                            state.stepDue = true;  // the timer's tick, at a speed per second
-                            onDisplay();
-                            ASSERT_TRUE(stepCountHolds()) << "frame " << frame;
-                            const std::int64_t exact = liveCount(readSnapshot());
-                            ASSERT_EQ(shownPopulation(), exact) << "frame " << frame;
-                            ASSERT_EQ(countLiveCells(), exact) << "frame " << frame;
-                        }
-                        state.running = false;
+                        ASSERT_NO_FATAL_FAILURE(expectRunningFramesCountExactly());
                     }
     resetProgram();
 }
@@ -383,17 +389,7 @@ TEST_F(Population, StepsCountEveryCellNotDeadUnderRulesOfManyStates) {
                     for (int x = 0; x < 97; x += 3)
                         cells[size_t(x)] = (unsigned char)(1 + x % (state.rule.states - 1));
                     writeWorldStates(cells);
-                    state.snapshotStale = true;
-                    state.running = true;
-                    for (int frame = 0; frame < 6; ++frame) {
-                        state.stepDue = true;
-                        onDisplay();
-                        ASSERT_TRUE(stepCountHolds()) << "frame " << frame;
-                        const std::int64_t exact = liveCount(readSnapshot());
-                        ASSERT_EQ(shownPopulation(), exact) << "frame " << frame;
-                        ASSERT_EQ(countLiveCells(), exact) << "frame " << frame;
-                    }
-                    state.running = false;
+                    ASSERT_NO_FATAL_FAILURE(expectRunningFramesCountExactly());
                 }
     resetProgram();
 }

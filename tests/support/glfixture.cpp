@@ -1,5 +1,7 @@
 #include "tests/support/glfixture.h"
 
+#include "tests/support/statereference.h"
+
 #include "engine/home.h"
 #include "engine/world.h"
 
@@ -106,20 +108,9 @@ Cells readSnapshot(int* width, int* height) {
     return cells;
 }
 
+// Live cells and dead are states 1 and 0.
 void writeWorld(const Cells& cells) {
-    Cells alpha(cells.size());
-    for (size_t i = 0; i < cells.size(); ++i)
-        alpha[i] = cells[i] ? 255 : 0;
-    enterWorld(WorldAccess::draw);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPushMatrix();
-    glLoadIdentity();
-    glRasterPos2i(0, 0);
-    glDrawPixels(state.worldWidth, state.worldHeight, GL_ALPHA, GL_UNSIGNED_BYTE, alpha.data());
-    glPopMatrix();
-    leaveWorld();
-    // Written behind the engine's cell operations: the step must look at it all.
-    markWholeWorldChanged();
+    writeWorldStates(cells);
 }
 
 bool Picture::isGrey(int x, int y) const {
