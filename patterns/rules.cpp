@@ -1,5 +1,7 @@
 // Classifies the rule text of pattern files.
 #include "patterns/rules.h"
+
+#include "rules/staterule.h"
 #include "patterns/statepattern.h"
 
 #include <string>
@@ -122,6 +124,11 @@ RuleKind classifyRule(std::string_view rule) {
     if (text.empty() || text == "life" || text == "conway")
         return RuleKind::conway;
     if (isMultiStateName(text))
+        return RuleKind::moreStates;
+    // Every spelling of a Generations rule the rule reader takes, "345/2/c4"
+    // among them, has the states it reads.
+    const StateRuleReading states = readStateRule(rule);
+    if (states.accepted && states.rule.states > 2)
         return RuleKind::moreStates;
     const Neighbours read =
         (text[0] == 'b' || text[0] == 's') ? readNamedParts(text) : readPlainParts(text);

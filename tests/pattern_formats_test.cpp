@@ -349,6 +349,8 @@ TEST(PatternRules, AreToldApartInAnySpelling) {
         {"B2/S/C3", RuleKind::moreStates},
         {"/2/3", RuleKind::moreStates},
         {"345/2/4", RuleKind::moreStates},
+        {"345/2/c4", RuleKind::moreStates},  // the count named, as the rule reader takes it
+        {"B2/S345/G4", RuleKind::moreStates},
         {"WireWorld", RuleKind::moreStates},
         {"LifeHistory", RuleKind::moreStates},
         // A state count of twenty digits overflowed long while it was read.
