@@ -38,13 +38,14 @@ void PrintTo(const RuleCase& c, std::ostream* out) {
 constexpr Rgb green = {0, 255, 0};
 constexpr Rgb black = {0, 0, 0};
 
-// Green 255 - (k - 1) * 192 / (C - 1) for dying state k, rounded.
+// Dying state k faded by (k - 1) * 192 / (C - 1) in quarters, rounded:
+// green 255 less the whole, blue the quarters left over.
 const RuleCase ruleCases[] = {
     {"Life", "B3/S23", {{1, green}}},
     {"LifeAsGenerations", "23/3/2", {{1, green}}},
     {"BriansBrain", "/2/3", {{1, green}, {2, {0, 159, 0}}}},
     {"StarWars", "345/2/4", {{1, green}, {2, {0, 191, 0}}, {3, {0, 127, 0}}}},
-    {"States256", "23/3/256", {{1, green}, {2, {0, 254, 0}}, {128, {0, 159, 0}}, {255, {0, 64, 0}}}},
+    {"States256", "23/3/256", {{1, green}, {2, {0, 255, 3}}, {128, {0, 160, 2}}, {255, {0, 64, 1}}}},
     {"WireWorld", "WireWorld",
      {{1, {160, 220, 255}}, {2, {255, 64, 0}}, {3, {224, 176, 32}}}},
 };
@@ -212,7 +213,7 @@ TEST_F(StateColourChanges, FollowTheRule) {
     EXPECT_EQ(colourAt(readPicture(), x, y), (Rgb{0, 159, 0}));
     useRule("23/3/256");
     onDisplay();
-    EXPECT_EQ(colourAt(readPicture(), x, y), (Rgb{0, 254, 0}));
+    EXPECT_EQ(colourAt(readPicture(), x, y), (Rgb{0, 255, 3}));
     useRule("WireWorld");
     onDisplay();
     EXPECT_EQ(colourAt(readPicture(), x, y), (Rgb{255, 64, 0}));
@@ -254,6 +255,33 @@ TEST_F(StateColourChanges, FollowTheWorldsSize) {
             EXPECT_EQ(colourAt(picture, x, y), (Rgb{255, 64, 0})) << cell;
         }
     }
+}
+
+// Under the rule of the most states every one of the 256 shows in a colour
+// of its own, and the dying states still fade: green never rises from one
+// to the next, and falls by 191 from the first to the last, which keeps
+// clear of the background.
+TEST_F(StateColourChanges, GiveEveryStateOfTheLargestRuleAColourOfItsOwn) {
+    useRule("23/3/256");
+    constexpr int side = 16;  // the states in a 16 x 16 block, state s at column s % 16
+    const auto cellOf = [](int s) { return Cell{blockX(0) + s % side, blockY + s / side}; };
+    for (int s = 0; s < 256; ++s)
+        setCell(cellOf(s).x, cellOf(s).y, s);
+    refreshSnapshot();
+    onDisplay();
+    const Picture picture = readPicture();
+    std::vector<Rgb> colours;
+    for (int s = 0; s < 256; ++s) {
+        const auto [x, y] = flatPixel(cellOf(s));
+        colours.push_back(colourAt(picture, x, y));
+    }
+    EXPECT_EQ(colours[0], black);
+    EXPECT_EQ(colours[1], green);
+    EXPECT_EQ(std::set<Rgb>(colours.begin(), colours.end()).size(), 256u);
+    for (int s = 3; s < 256; ++s)
+        EXPECT_LE(colours[size_t(s)][1], colours[size_t(s) - 1][1]) << "state " << s;
+    EXPECT_EQ(colours[2][1] - colours[255][1], 191);
+    EXPECT_EQ(colours[255][1], 64);
 }
 
 // A two-state picture after one of many states is the green one of old.

@@ -8,6 +8,7 @@
 #include "tests/fixtures/gzipped.h"
 #include "tests/fixtures/patternfiles.h"
 #include "tests/support/glfixture.h"
+#include "world/change.h"
 #include "world/commands.h"
 #include "world/files.h"
 
@@ -342,6 +343,43 @@ TEST_F(StateFiles, ARuleOfFewerStatesMakesTheStatesItLacksDead) {
             << name;
         EXPECT_EQ(worldStates(), sorted(c.after)) << name;
         EXPECT_EQ(formatStateRule(state.rule), c.to) << name;
+    }
+}
+
+// Undo or redo of a step under a rule of more states, after a change to a
+// rule of fewer that found no cell to kill, brings back cells in states
+// the rule in force lacks: it brings back their rule with them, which a
+// step of two states would otherwise take for live cells that the view
+// doesn't show.
+TEST_F(StateFiles, UndoAndRedoOfCellsInStatesTheRuleLacksBringTheirRuleBack) {
+    const StateCells drawn = {{3, 4, 3}, {5, 4, 2}, {7, 4, 1}};
+    const auto draw = [&] {
+        changeBoxes({{0, 0, 16, 16}}, [&] {
+            for (const auto& [x, y, cellState] : drawn)
+                setCell(x, y, cellState);
+        });
+    };
+    struct Case {
+        const char* name;
+        bool forward;  // redo of the drawing, else undo of a clear
+    };
+    for (const Case& c : {Case{"undo of a clear", false}, Case{"redo of a drawing", true}}) {
+        resetProgram(32, 32);
+        state.rule = ruleOf("345/2/4");
+        draw();
+        if (c.forward)
+            EXPECT_TRUE(undoStep()) << c.name;
+        else
+            clearCells();
+        EXPECT_EQ(worldStates(), StateCells()) << c.name;
+        EXPECT_TRUE(chooseRule("B3/S23")) << c.name;
+        ::testing::internal::CaptureStdout();
+        EXPECT_TRUE(c.forward ? redoStep() : undoStep()) << c.name;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+                  "The rule is 345/2/4 again, with the cells brought back\n")
+            << c.name;
+        EXPECT_EQ(formatStateRule(state.rule), "345/2/4") << c.name;
+        EXPECT_EQ(worldStates(), sorted(drawn)) << c.name;
     }
 }
 

@@ -14,10 +14,14 @@
 
 namespace {
 
+// The fade in quarters, rounded: neighbouring states lie more than three
+// quarters apart even among 256 states, where whole steps of green alone
+// would give some two states one colour.
 StateColour dyingColour(int cellState, int states) {
     const int steps = cellState - 1;
-    const int fade = (2 * steps * dyingFadeDepth + (states - 1)) / (2 * (states - 1));
-    return {0, (unsigned char)(liveStateColour.green - fade), 0};
+    const int quarters = (8 * steps * dyingFadeDepth + (states - 1)) / (2 * (states - 1));
+    return {0, (unsigned char)(liveStateColour.green - quarters / 4),
+            (unsigned char)(quarters % 4)};
 }
 
 StateColour wireWorldColour(int cellState) {

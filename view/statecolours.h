@@ -29,10 +29,11 @@ constexpr StateColour wireWorldTailColour = {255, 64, 0};     // red-orange
 constexpr StateColour wireWorldWireColour = {224, 176, 32};   // copper-yellow
 
 // The colour of `cellState` under `rule`: dead the background, alive (or a
-// head) green (blue-white); Generations state k from 2 to C - 1 green of
-// 255 - (k - 1) * dyingFadeDepth / (C - 1), rounded; WireWorld's tails and
-// wires as above. A state beyond the rule's last shows as its last one.
-// GL-free.
+// head) green (blue-white); Generations state k from 2 to C - 1 faded by
+// (k - 1) * dyingFadeDepth / (C - 1) in quarters, rounded: green 255 less
+// the whole of it, blue its quarters left over (0 to 3), so that every
+// state of every rule has a colour of its own; WireWorld's tails and wires
+// as above. A state beyond the rule's last shows as its last one. GL-free.
 StateColour stateColour(const StateRule& rule, int cellState);
 
 // Every alpha byte of the world (stateOfAlpha) as an RGBA texel in memory

@@ -213,13 +213,29 @@ bool fitsWorld(const UndoRecord& record, bool forward) {
     return false;
 }
 
+// The highest state among the cells a step writes when undone (forward
+// false) or redone.
+int highestWrittenState(const UndoRecord& record, bool forward) {
+    const std::vector<unsigned char>& alphas = forward ? record.bornAlpha : record.diedAlpha;
+    const std::vector<Cell>& cells = forward ? record.born : record.died;
+    int highest = cells.empty() ? deadState : aliveState;
+    for (unsigned char alpha : alphas)
+        highest = std::max(highest, stateOfAlpha(alpha));
+    for (const RestatedCell& change : record.restated)
+        highest = std::max(highest, stateOfAlpha(forward ? change.after : change.before));
+    return highest;
+}
+
 // A step whose rule had another number of states than the rule it left
 // (a rule of fewer states killed the states it lacks, or a file of states
-// opened) brings its rule back with its cells, whose states it has; between
-// rules of as many states the rule in force stays.
+// opened) brings its rule back with its cells, whose states it has; so
+// does one whose cells are in states the rule in force lacks (a change to
+// it found none to kill). Otherwise the rule in force stays.
 void applyRecordRule(const UndoRecord& record, bool forward) {
     const StateRule& rule = forward ? record.ruleAfter : record.ruleBefore;
-    if (record.ruleBefore.states == record.ruleAfter.states || rule == state.rule)
+    const bool statesLacking = highestWrittenState(record, forward) > highestState(state.rule);
+    if ((record.ruleBefore.states == record.ruleAfter.states && !statesLacking) ||
+        rule == state.rule)
         return;
     state.rule = rule;
     if (state.drawState > highestState(rule))
