@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -36,7 +37,7 @@ using Spot = std::pair<int, int>;
 // Every cell that isn't dead, world cell (x, y) with y upward, and its state.
 using StateCells = std::map<Spot, int>;
 
-constexpr int zoom = 2;
+constexpr int zoom = 2;  // of the worlds the pointer acts on
 constexpr unsigned leftButton = 1;
 constexpr unsigned rightButton = 3;
 
@@ -58,10 +59,13 @@ constexpr ReferenceRule briansBrain = {Family::generations, "2", "", 3};
 constexpr ReferenceRule starWars = {Family::generations, "2", "345", 4};
 constexpr ReferenceRule wireWorld = {Family::wireWorld, "", "", 4};
 
-// The world the cells live in: dead beyond its edges, or a torus.
+// The world the cells live in, dead beyond its edges or a torus, and the
+// zoom the window shows it at, the world's lower-left corner on the
+// window's.
 struct Grid {
     int width, height;
     bool wraps;
+    int zoom = 2;
 };
 
 bool hasCount(const char* counts, int count) {
@@ -142,8 +146,15 @@ std::uint32_t colourOf(const ReferenceRule& rule, int cellState) {
     return packed({0, (unsigned char)(255 - (fade + steps / 2) / steps), 0});
 }
 
-// The state each cell of the grid shows, read at one pixel of its block
-// that lies on the screen; -1 for a colour that is no state's.
+// The pixel a cell's state is read at: its block's bottom right, which is
+// on the screen for every cell at zoom 2. At zoom 1 the window's left
+// column and top row lie off the screen.
+std::uint32_t pixelOfCell(const WindowPicture& picture, const Grid& grid, Spot cell) {
+    return pixelAt(picture, grid.zoom * cell.first + grid.zoom - 1, grid.zoom * cell.second);
+}
+
+// The state each cell of the grid on the screen shows; -1 for a colour
+// that is no state's.
 StateCells shownStates(const WindowPicture& picture, const Grid& grid, const ReferenceRule& rule) {
     std::map<std::uint32_t, int> stateOfColour;
     for (int s = rule.states - 1; s >= 0; --s)
@@ -151,22 +162,30 @@ StateCells shownStates(const WindowPicture& picture, const Grid& grid, const Ref
     StateCells cells;
     for (int y = 0; y < grid.height; ++y)
         for (int x = 0; x < grid.width; ++x) {
-            const auto found = stateOfColour.find(pixelAt(picture, zoom * x + zoom - 1, zoom * y));
+            const std::uint32_t pixel = pixelOfCell(picture, grid, {x, y});
+            const auto found = stateOfColour.find(pixel);
             const int cellState = found == stateOfColour.end() ? -1 : found->second;
-            if (cellState != 0)
+            if (isKnown(pixel) && cellState != 0)
                 cells[{x, y}] = cellState;
         }
     return cells;
 }
 
+// The cells whose pixels lie on the screen.
+StateCells onScreen(StateCells cells, const WindowPicture& picture, const Grid& grid) {
+    for (auto cell = cells.begin(); cell != cells.end();)
+        cell = isKnown(pixelOfCell(picture, grid, cell->first)) ? std::next(cell) : cells.erase(cell);
+    return cells;
+}
+
 // Every pixel of the window on the screen is its cell's colour.
 void expectStatesPicture(const WindowPicture& picture, const StateCells& cells,
-                         const ReferenceRule& rule) {
+                         const Grid& grid, const ReferenceRule& rule) {
     int unexpected = 0;
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) {
             const std::uint32_t pixel = pixelAt(picture, x, y);
-            const auto found = cells.find({x / zoom, y / zoom});
+            const auto found = cells.find({x / grid.zoom, y / grid.zoom});
             const std::uint32_t wanted = colourOf(rule, found == cells.end() ? 0 : found->second);
             if (isKnown(pixel) && pixel != wanted && ++unexpected <= 10)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << pixel
@@ -259,19 +278,21 @@ protected:
         focusWindow(display, window);
     }
 
-    // Waits until the picture shows exactly `cells` in their colours and
-    // checks every pixel.
+    // Waits until the picture shows exactly `cells` in their colours, as
+    // far as they lie on the screen, and checks every pixel there.
     void expectStates(const StateCells& cells, const Grid& grid, const ReferenceRule& rule,
                       int timeoutMs = 5000) {
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         picture = capturePicture(display, window);
-        while (shownStates(picture, grid, rule) != cells && Clock::now() < deadline) {
+        while (shownStates(picture, grid, rule) != onScreen(cells, picture, grid) &&
+               Clock::now() < deadline) {
             sleepFor(10);
             picture = capturePicture(display, window);
         }
         const StateCells shown = shownStates(picture, grid, rule);
-        ASSERT_EQ(shown, cells) << "shown: " << describe(shown) << "\nwanted: " << describe(cells);
-        expectStatesPicture(picture, cells, rule);
+        const StateCells wanted = onScreen(cells, picture, grid);
+        ASSERT_EQ(shown, wanted) << "shown: " << describe(shown) << "\nwanted: " << describe(wanted);
+        expectStatesPicture(picture, cells, grid, rule);
     }
 
     void type(const std::string& text) { ASSERT_TRUE(typeText(display, text)); }
@@ -442,5 +463,321 @@ INSTANTIATE_TEST_SUITE_P(
                 "-rule says\nPattern file 'PATH': 2 cells of states /2/3 doesn't have are left dead\n",
                 Advance::spaces, 8, "/2/3:T40,30"}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+// ---- The Rule submenu and the Draw tool ----------------------------------
+
+// The default world: 256 x 256 cells, bounded, at zoom 2 in a 512 x 512 window.
+constexpr Grid defaultGrid = {256, 256, false};
+
+// Rows of the menus, top to bottom, as the menu table lists them.
+constexpr int mainMenuRows = 20;
+constexpr int ruleRow = 13;
+constexpr int ruleMenuRows = 17;
+constexpr int wireWorldRow = 16;
+
+// The menus that are open: top-level windows that the window manager
+// doesn't handle, mapped over the program's window.
+std::vector<Window> openMenus(Display* display, Window programWindow) {
+    std::vector<Window> menus;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return menus;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (children[i] != programWindow &&
+            XGetWindowAttributes(display, children[i], &attributes) &&
+            attributes.map_state == IsViewable && attributes.override_redirect)
+            menus.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return menus;
+}
+
+// Waits for a menu that is not in `known` to open; 0 when none does.
+Window waitForMenu(Display* display, Window programWindow, const std::vector<Window>& known) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(3000);
+    while (Clock::now() < deadline) {
+        for (Window menu : openMenus(display, programWindow))
+            if (std::find(known.begin(), known.end(), menu) == known.end())
+                return menu;
+        sleepFor(10);
+    }
+    return 0;
+}
+
+// The pointer on the middle of row `row` of a menu of `rows` rows of one height.
+void pointAtRow(Display* display, Window menu, int rows, int row) {
+    const WindowSize size = windowSize(display, menu);
+    movePointer(display, menu, size.width / 2, size.height * (2 * row + 1) / (2 * rows));
+}
+
+class StatesDrawn : public EndToEndStates {
+protected:
+    // A right press opens the main menu, its release on Rule opens the
+    // submenu, and a click on its row `row` chooses the rule there.
+    void chooseRuleFromMenu(int row) {
+        movePointer(display, window, 40, 20);
+        pressButton(display, rightButton);
+        const Window menu = waitForMenu(display, window, {});
+        ASSERT_NE(menu, 0u) << "no menu opened";
+        pointAtRow(display, menu, mainMenuRows, ruleRow);
+        releaseButton(display, rightButton);
+        const Window submenu = waitForMenu(display, window, {menu});
+        ASSERT_NE(submenu, 0u) << "no Rule submenu opened";
+        pointAtRow(display, submenu, ruleMenuRows, row);
+        pressButton(display, rightButton);
+        releaseButton(display, rightButton);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(3000);
+        while (!openMenus(display, window).empty() && Clock::now() < deadline)
+            sleepFor(10);
+        ASSERT_TRUE(openMenus(display, window).empty()) << "the menus stayed open";
+    }
+
+    // Presses k and checks its line on stdout and in the overlay, which n
+    // shows for the moment.
+    void nextDrawState(const std::string& line) {
+        type("k");
+        EXPECT_EQ(newLines(1), std::vector<std::string>{line});
+        type("n");
+        EXPECT_EQ(waitForOverlay(drawStateBaseline, line), line);
+        type("n");
+    }
+};
+
+// An electron of two heads behind two tails on a wire, all drawn with the
+// Draw tool in WireWorld chosen from the menu: saved as drawn, run as the
+// reference runs it, and the last stroke undone and redone.
+TEST_F(StatesDrawn, WireWorldFromTheRuleSubmenuDrawsEachStateKChooses) {
+    ASSERT_NO_FATAL_FAILURE(start({}));
+    type("c");
+    ASSERT_NO_FATAL_FAILURE(expectStates({}, defaultGrid, wireWorld));
+    ASSERT_NO_FATAL_FAILURE(chooseRuleFromMenu(wireWorldRow));
+    EXPECT_EQ(newLines(1), std::vector<std::string>{"Tessel runs the rule WireWorld"});
+    focusWindow(display, window);
+    type("n");
+    EXPECT_EQ(waitForOverlay(statusBaseline, "cells: 0  stopped  rule: WireWorld"),
+              "cells: 0  stopped  rule: WireWorld");
+    EXPECT_EQ(waitForOverlay(drawStateBaseline, "Draws electron heads (k: next)"),
+              "Draws electron heads (k: next)");
+    type("n");
+
+    type("d");
+    ASSERT_NO_FATAL_FAILURE(nextDrawState("Draws electron tails (k: next)"));
+    ASSERT_NO_FATAL_FAILURE(nextDrawState("Draws wire (k: next)"));
+    dragCells({100, 150}, {120, 150});
+    ASSERT_NO_FATAL_FAILURE(nextDrawState("Draws electron heads (k: next)"));
+    dragCells({104, 150}, {105, 150});
+    ASSERT_NO_FATAL_FAILURE(nextDrawState("Draws electron tails (k: next)"));
+    dragCells({102, 150}, {103, 150});
+    const StateCells drawn = cellsOfRows({"CCBBAACCCCCCCCCCCCCCC"}, {100, 150});
+    ASSERT_NO_FATAL_FAILURE(expectStates(drawn, defaultGrid, wireWorld));
+
+    type("s");
+    EXPECT_EQ(newLines(1), std::vector<std::string>{"Saved 21 cells to tessel-0.rle"});
+    // Pos= counts from the centre (128, 128), y down: cell (100, 150) is (-28, -23).
+    EXPECT_EQ(readFile(folder + "/tessel-0.rle"),
+              "#CXRLE Pos=-28,-23\n#N Tessel world\n#C Generation: 0\n"
+              "#C World size: 256 x 256\n#C Edge mode: Die\n"
+              "x = 21, y = 1, rule = WireWorld:P256,256\n2C2B2A15C!\n");
+
+    // Undo takes the tails back to the wire they were drawn on; redo draws them again.
+    control(XK_z);
+    ASSERT_NO_FATAL_FAILURE(
+        expectStates(cellsOfRows({"CCCCAACCCCCCCCCCCCCCC"}, {100, 150}), defaultGrid, wireWorld));
+    control(XK_y);
+    ASSERT_NO_FATAL_FAILURE(expectStates(drawn, defaultGrid, wireWorld));
+
+    StateCells expected = drawn;
+    for (int generation = 1; generation <= 10; ++generation) {
+        SCOPED_TRACE("generation " + std::to_string(generation));
+        expected = stepReference(expected, defaultGrid, wireWorld);
+        type(" ");
+        ASSERT_NO_FATAL_FAILURE(expectStates(expected, defaultGrid, wireWorld));
+    }
+    type("s");
+    EXPECT_EQ(newLines(1), std::vector<std::string>{"Saved 21 cells to tessel-10.rle"});
+    EXPECT_EQ(readStates(readFile(folder + "/tessel-10.rle"), defaultGrid), expected);
+    EXPECT_EQ(readStderr(program), "");
+}
+
+// ---- The X clipboard -----------------------------------------------------
+
+class StatesClipboard : public EndToEndStates {
+protected:
+    // Starts the other client as the CLIPBOARD's owner; fails when it
+    // doesn't get the selection.
+    void startOwner(const std::vector<std::string>& args) {
+        stopClipClient(client);
+        client = startClipClient(args);
+        ASSERT_TRUE(waitForClipOutput(client, "owned\n", 5000)) << client.text;
+    }
+
+    // What the other client reads from CLIPBOARD as `target`, or "status N".
+    std::string readClipboard(const std::string& target) {
+        ClipClient reader = startClipClient({"get", target});
+        const int status = finishClipClient(reader, 5000);
+        return status == 0 ? reader.text : "status " + std::to_string(status);
+    }
+
+    // Pastes with Ctrl+V, moves the floating pattern to `place` and lays
+    // its top-left cell down there with a click.
+    void pasteAt(Spot place) {
+        pointAt({40, 200});
+        sleepFor(100);
+        control(XK_v);
+        sleepFor(200);
+        pointAt({place.first + 1, place.second});
+        sleepFor(100);
+        clickCell(place);
+    }
+};
+
+struct CopyCase {
+    const char* name;
+    std::string copied;  // the file, and the copy the other client reads
+    ReferenceRule reference;
+    const char* rule;    // as the file's line and the overlay name it
+    int cells;           // that aren't dead
+};
+
+void PrintTo(const CopyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StatesCopied : public StatesClipboard, public ::testing::WithParamInterface<CopyCase> {};
+
+// Ctrl+A selects the box of every cell that isn't dead, and the copy of
+// it is the file's pattern exactly; the overlay counts those cells.
+TEST_P(StatesCopied, CopiedStatesArriveAsMultiStateRle) {
+    const CopyCase& c = GetParam();
+    writePattern("copy.rle", c.copied);
+    ASSERT_NO_FATAL_FAILURE(start({"copy.rle"}));
+    EXPECT_EQ(newLines(1), std::vector<std::string>{"Pattern file 'copy.rle' was made for the "
+                                                    "rule " + std::string(c.rule) +
+                                                    "; Tessel runs it"});
+    ASSERT_NO_FATAL_FAILURE(expectStates(readStates(c.copied, defaultGrid), defaultGrid, c.reference));
+    type("n");
+    const std::string status = "cells: " + std::to_string(c.cells) + "  stopped  rule: " + c.rule;
+    EXPECT_EQ(waitForOverlay(statusBaseline, status), status);
+    type("n");
+    control(XK_a);
+    control(XK_c);
+    EXPECT_EQ(newLines(1), std::vector<std::string>{"Copied " + std::to_string(c.cells) + " cells"});
+    EXPECT_EQ(readClipboard("UTF8_STRING"), c.copied);
+    EXPECT_EQ(readClipboard("STRING"), c.copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, StatesCopied,
+    ::testing::Values(
+        // Dying cells bound the box on every side.
+        CopyCase{"StarWars", "x = 5, y = 3, rule = 345/2/4\nB.A.C$.AB$C3.B!\n", starWars,
+                 "345/2/4", 7},
+        // No electron head, the only state a Life-like count counts.
+        CopyCase{"WireWorldWithoutHeads", "x = 4, y = 2, rule = WireWorld\nB2C$3.C!\n",
+                 wireWorld, "WireWorld", 4},
+        CopyCase{"BriansBrainDyingCellsAlone", "x = 3, y = 1, rule = /2/3\nB.B!\n",
+                 briansBrain, "/2/3", 2}),
+    [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+
+struct PasteCase {
+    const char* name;
+    const char* rule;  // -rule
+    std::string text;  // what the other client offers
+    ReferenceRule reference;
+    std::vector<std::string> rows;  // what lands, top-left on `place`
+    std::vector<std::string> told;  // stdout from Ctrl+V to the click
+    const char* savedRule;
+};
+
+// The paste lands with its states wherever the rule in force has them, and
+// the world saved afterwards reads back with them.
+TEST_F(StatesClipboard, PastedStatesLandWithTheirStatesAndSave) {
+    const Spot place = {60, 90};
+    const PasteCase cases[] = {
+        {"multi-state RLE", "345/2/4", "x = 4, y = 2, rule = 345/2/4\nAB.C$.2AB!\n", starWars,
+         {"AB.C", ".AAB"}, {}, "345/2/4:P256,256"},
+        {"MCell text", "345/2/4", "#MCell 4.20\n#GAME Generations\n#RULE 345/2/4\n#L AB.C$.2AB\n",
+         starWars, {"AB.C", ".AAB"}, {}, "345/2/4:P256,256"},
+        {"Brian's Brain spelled B/S/C under Star Wars", "345/2/4",
+         "x = 3, y = 2, rule = B2/S/C3\n.AB$2A!\n", starWars, {".AB", "AA"},
+         {"The pasted pattern was made for the rule B2/S/C3; Tessel runs 345/2/4"},
+         "345/2/4:P256,256"},
+        {"Star Wars under Brian's Brain", "/2/3", "x = 4, y = 2, rule = 345/2/4\nAB.C$.2AB!\n",
+         briansBrain, {"AB", ".AAB"},
+         {"The pasted pattern was made for the rule 345/2/4; Tessel runs /2/3",
+          "Paste: 1 cell in a state the rule /2/3 doesn't have was left out"},
+         "/2/3:P256,256"},
+        {"WireWorld RLE", "WireWorld", "x = 5, y = 2, rule = WireWorld\nCBACC$4.C!\n", wireWorld,
+         {"CBACC", "....C"}, {}, "WireWorld:P256,256"},
+    };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(start({"-rule", c.rule}));
+        type("c");
+        ASSERT_NO_FATAL_FAILURE(expectStates({}, defaultGrid, c.reference));
+        ASSERT_NO_FATAL_FAILURE(startOwner({"put", c.text}));
+        pasteAt(place);
+        const StateCells landed = cellsOfRows(c.rows, place);
+        ASSERT_NO_FATAL_FAILURE(expectStates(landed, defaultGrid, c.reference));
+        type("s");
+        std::vector<std::string> told = c.told;
+        told.push_back("Saved " + std::to_string(landed.size()) + " cells to tessel-0.rle");
+        EXPECT_EQ(newLines(told.size()), told);
+        const std::string saved = readFile(folder + "/tessel-0.rle");
+        const std::string header = lineStarting(saved, "x = ");
+        EXPECT_EQ(header.substr(header.find(", rule = ")), std::string(", rule = ") + c.savedRule);
+        EXPECT_EQ(readStates(saved, defaultGrid), landed) << saved;
+        EXPECT_EQ(readStderr(program), "");
+        std::filesystem::remove(folder + "/tessel-0.rle");
+    }
+}
+
+// ---- Ctrl+O on an MCell board ----------------------------------------------
+
+// Star Wars on MCell's 40 x 30 board that wraps, cells on its left and
+// right edges side by side across the wrap: the world becomes that torus,
+// the rule is named, and the run saves on the torus.
+TEST_F(EndToEndStates, OpeningAnMCellBoardGivesItsTorusRuleAndStates) {
+    const std::string path = writePattern(
+        "board.mcl",
+        "#MCell 4.20\n#GAME Generations\n#RULE 345/2/4\n#BOARD 40x30\n#WRAP 1\n"
+        "#D Star Wars across the wrap\n#SPEED 0\n#L A38.A$A38.B$C18.2AB17.A\n");
+    ASSERT_NO_FATAL_FAILURE(start({}));
+    enterAt(XK_o, path);
+    EXPECT_EQ(newLines(2), (std::vector<std::string>{
+                               "Star Wars across the wrap",
+                               "Pattern file '" + path + "' was made for the rule 345/2/4; "
+                               "Tessel runs it"}));
+    // Opened, a bounded grid is shown at zoom 1 in a window of its size, as
+    // a world size is.
+    const Grid board = {40, 30, true, 1};
+    // Three rows 40 wide, centred on the board as file coordinates put them:
+    // the top one at y = -2, down from the centre, world row 16.
+    StateCells expected = cellsOfRows({"A......................................A",
+                                       "A......................................B",
+                                       "C..................AAB.................A"},
+                                      {0, 16});
+    ASSERT_EQ(readStates(readFile(path), board), expected);
+    ASSERT_EQ(waitForWindowSize(display, window, {40, 30}, 5000).width, 40);
+    ASSERT_NO_FATAL_FAILURE(expectStates(expected, board, starWars));
+
+    enterAt(XK_g, "24");
+    EXPECT_EQ(newLines(1, 20000), std::vector<std::string>{"Reached generation 24"});
+    expected = stepReference(expected, board, starWars, 24);
+    ASSERT_NO_FATAL_FAILURE(expectStates(expected, board, starWars));
+    type("s");
+    EXPECT_EQ(newLines(1), std::vector<std::string>{"Saved " + std::to_string(expected.size()) +
+                                                    " cells to board-24.rle"});
+    const std::string saved = readFile(folder + "/board-24.rle");
+    const std::string header = lineStarting(saved, "x = ");
+    EXPECT_EQ(header.substr(header.find(", rule = ")), ", rule = 345/2/4:T40,30") << saved;
+    EXPECT_EQ(lineStarting(saved, "#C Edge mode"), "#C Edge mode: Wrap around");
+    EXPECT_EQ(readStates(saved, board), expected) << saved;
+    EXPECT_EQ(readStderr(program), "");
+}
 
 }  // namespace
