@@ -315,7 +315,8 @@ protected:
         return fresh;
     }
 
-    // The pointer over cell `cell` of a window `height` pixels high.
+    // The pointer over cell `cell` of a world at zoom 2 with its lower-left
+    // corner on the window's.
     void pointAt(Spot cell) {
         movePointer(display, window, zoom * cell.first + 1,
                     windowSize(display, window).height - 1 - zoom * cell.second);
@@ -392,7 +393,7 @@ class StatesRun : public EndToEndStates, public ::testing::WithParamInterface<Ru
 // reference's cells, under the rule and on the grid the world has.
 TEST_P(StatesRun, ShowsEveryStateRunsAsTheReferenceAndSavesIt) {
     const RunCase& c = GetParam();
-    const std::string path = writePattern(c.file, c.header + bodyOfRows(c.rows));
+    writePattern(c.file, c.header + bodyOfRows(c.rows));
     ASSERT_NO_FATAL_FAILURE(start({"-rule", c.rule, c.file}));
     StateCells expected = cellsOfRows(c.rows, c.topLeft);
     for (auto cell = expected.begin(); cell != expected.end();)
@@ -436,8 +437,9 @@ TEST_P(StatesRun, ShowsEveryStateRunsAsTheReferenceAndSavesIt) {
 const std::vector<std::string> brainRows = {"A.B.AA", ".AAB..", "B..A.B", "AA.B.A", ".B.AA."};
 // Star Wars cells of every state.
 const std::vector<std::string> starWarsRows = {"AAB.C", "A.AAB", "CABA.", ".AA.A"};
-// A WireWorld ring in the world's top-left corner with one electron
-// running along its bottom row, and a wire from the ring to the edge.
+// A WireWorld ring against the world's dead top and left edges, one
+// electron running along its bottom row, and a wire leading off it that
+// the electron forks into.
 const std::vector<std::string> clockRows = {"CCCCCC", "C....C", "C....CCCC", "CBACCC"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -682,6 +684,50 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"BriansBrainDyingCellsAlone", "x = 3, y = 1, rule = /2/3\nB.B!\n",
                  briansBrain, "/2/3", 2}),
     [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+
+// A soup of thirty states, those past 24 written with two letters, copied
+// out, read by the other client and served back in pieces, pastes into
+// the same cells in the same states.
+TEST_F(StatesClipboard, ASoupOfThirtyStatesCopiedOutAndPastedBackIsTheSameCells) {
+    const ReferenceRule thirty = {Family::generations, "3", "2", 30};
+    ASSERT_NO_FATAL_FAILURE(start({"-rule", "2/3/30"}));
+    type("z");
+    // The dying states spread from the scattered live cells, one a generation.
+    for (int generation = 1; generation <= 30; ++generation)
+        type(" ");
+    sleepFor(300);
+    picture = waitForSteadyPicture(display, window, 300, 5000);
+    const StateCells soup = shownStates(picture, defaultGrid, thirty);
+    ASSERT_GT(soup.size(), 1000u);
+    std::map<int, int> counts;
+    for (const auto& [cell, cellState] : soup)
+        ++counts[cellState];
+    ASSERT_EQ(counts.count(-1), 0u) << "a colour that is no state's";
+    ASSERT_GT(counts.rbegin()->first, 24) << "no state of two letters";
+    expectStatesPicture(picture, soup, defaultGrid, thirty);
+
+    control(XK_a);
+    control(XK_c);
+    EXPECT_EQ(newLines(1), std::vector<std::string>{"Copied " + std::to_string(soup.size()) +
+                                                    " cells"});
+    const std::string copied = readClipboard("UTF8_STRING");
+    ASSERT_EQ(copied.rfind("x = ", 0), 0u) << copied.substr(0, 100);
+    EXPECT_NE(copied.find(", rule = 2/3/30\n"), std::string::npos) << copied.substr(0, 100);
+    // A click of the Select tool removes the selection, whose fill tints the cells.
+    type("b");
+    clickCell({128, 128});
+    type("c");
+    ASSERT_NO_FATAL_FAILURE(expectStates({}, defaultGrid, thirty));
+
+    ASSERT_NO_FATAL_FAILURE(startOwner({"put-incr", writePattern("copied.rle", copied)}));
+    int left = defaultGrid.width, top = 0;
+    for (const auto& [cell, cellState] : soup) {
+        left = std::min(left, cell.first);
+        top = std::max(top, cell.second);
+    }
+    pasteAt({left, top});
+    ASSERT_NO_FATAL_FAILURE(expectStates(soup, defaultGrid, thirty));
+}
 
 struct PasteCase {
     const char* name;
