@@ -1,9 +1,10 @@
 // Rules of more than two states on the real program, driven with real X
 // input: files of states opened with -rule and by Ctrl+O show every state
 // in its own colour, run as a CPU reference of the rules says and save
-// their states, rule and grid; WireWorld chosen in the Rule submenu and
-// drawn state by state with k; and states through the X clipboard both
-// ways, against tests/support/clipclient.
+// their states, rule and grid, and undo takes the open back whole;
+// WireWorld chosen in the Rule submenu and drawn state by state with k;
+// and states through the X clipboard both ways, against
+// tests/support/clipclient.
 //
 // Cells are read from the window's picture: at zoom 2 the world's cell
 // (x, y) is the GL pixel block (2x, 2y) to (2x + 1, 2y + 1), and the
@@ -58,6 +59,8 @@ struct ReferenceRule {
 constexpr ReferenceRule briansBrain = {Family::generations, "2", "", 3};
 constexpr ReferenceRule starWars = {Family::generations, "2", "345", 4};
 constexpr ReferenceRule wireWorld = {Family::wireWorld, "", "", 4};
+// Conway's rule is the Generations rule of two states 23/3/2.
+constexpr ReferenceRule conway = {Family::generations, "3", "23", 2};
 
 // The world the cells live in, dead beyond its edges or a torus, and the
 // zoom the window shows it at, the world's lower-left corner on the
@@ -810,6 +813,7 @@ TEST_F(EndToEndStates, OpeningAnMCellBoardGivesItsTorusRuleAndStates) {
     ASSERT_EQ(readStates(readFile(path), board), expected);
     ASSERT_EQ(waitForWindowSize(display, window, {40, 30}, 5000).width, 40);
     ASSERT_NO_FATAL_FAILURE(expectStates(expected, board, starWars));
+    const StateCells opened = expected;
 
     enterAt(XK_g, "24");
     EXPECT_EQ(newLines(1, 20000), std::vector<std::string>{"Reached generation 24"});
@@ -823,6 +827,32 @@ TEST_F(EndToEndStates, OpeningAnMCellBoardGivesItsTorusRuleAndStates) {
     EXPECT_EQ(header.substr(header.find(", rule = ")), ", rule = 345/2/4:T40,30") << saved;
     EXPECT_EQ(lineStarting(saved, "#C Edge mode"), "#C Edge mode: Wrap around");
     EXPECT_EQ(readStates(saved, board), expected) << saved;
+
+    // Undo takes the run back, then the open: the default world comes back
+    // with its R-pentomino, Conway's rule and its dead edges. (The open used
+    // to take the torus's edges before its undo step began, so the undone
+    // world kept wrapping.)
+    control(XK_z);
+    ASSERT_NO_FATAL_FAILURE(expectStates(opened, board, starWars));
+    control(XK_z);
+    EXPECT_EQ(newLines(1),
+              std::vector<std::string>{"The rule is B3/S23 again, with the cells brought back"});
+    // At zoom 1, as the world size comes back.
+    const Grid before = {256, 256, false, 1};
+    ASSERT_EQ(waitForWindowSize(display, window, {256, 256}, 5000).width, 256);
+    const StateCells rPentomino = cellsOfRows({".AA", "AA.", ".A."}, {128, 130});
+    ASSERT_NO_FATAL_FAILURE(expectStates(rPentomino, before, conway));
+    type(" ");
+    const StateCells next = stepReference(rPentomino, before, conway);
+    ASSERT_NO_FATAL_FAILURE(expectStates(next, before, conway));
+    type("s");
+    const std::vector<std::string> lines = newLines(1);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string name = lines[0].substr(lines[0].rfind(' ') + 1);
+    EXPECT_EQ(lines[0], "Saved 6 cells to " + name);
+    const std::string again = readFile(folder + "/" + name);
+    EXPECT_EQ(lineStarting(again, "x = "), "x = 3, y = 3, rule = B3/S23:P256,256") << again;
+    EXPECT_EQ(readStates(again, before), next) << again;
     EXPECT_EQ(readStderr(program), "");
 }
 
