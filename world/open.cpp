@@ -93,6 +93,14 @@ void tellGrid(const std::string& path, const std::string& what) {
                          ", which Tessel doesn't run; it opens on the unbounded plane");
 }
 
+// The edges of the bounded grid a file opens in; the plane stays the plane.
+void takeGridEdges(EdgeMode edges) {
+    if (edges == EdgeMode::unbounded)
+        return;
+    leavePlane();
+    state.wrapEdges = edges == EdgeMode::wrap;
+}
+
 void takePath(const std::string& path) {
     state.patternPath = path;
     state.patternNamed = true;
@@ -166,6 +174,8 @@ std::string openPattern(const std::string& path) {
         stopRunning();
     int width = state.worldWidth;
     int height = state.worldHeight;
+    // Taken inside the open's undo step, so that undo brings them back with the size.
+    EdgeMode edges = edgeMode();
     if (!state.worldSizeGiven && offscreenHomesAvailable()) {
         const PatternWorld world =
             worldForFile(check, path, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT),
@@ -176,8 +186,7 @@ std::string openPattern(const std::string& path) {
             glutPostRedisplay();
             return "";
         }
-        leavePlane();
-        state.wrapEdges = world.edges == EdgeMode::wrap;
+        edges = world.edges;
         width = world.width;
         height = world.height;
     } else if (!state.worldSizeGiven) {
@@ -189,12 +198,14 @@ std::string openPattern(const std::string& path) {
     }
     takePath(path);
     if (width == state.worldWidth && height == state.worldHeight) {
+        takeGridEdges(edges);
         changeWholeWorld(WorldChange::anew, [&path] { putFileIn(path); });
         glutPostRedisplay();  // a drop comes between frames, and a stopped world draws none
         return "";
     }
     // One step from the size change until the cells are in the new world.
     beginLongChange(LongChange::open);
+    takeGridEdges(edges);
     resizeWorld(width, height);
     openPending = true;
     pendingPath = path;
