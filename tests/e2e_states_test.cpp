@@ -133,8 +133,9 @@ std::uint32_t packed(StateColour colour) {
 }
 
 // The colour the view gives `cellState`: the fixed colours of
-// view/statecolours.h, and a Generations rule's dying state k green of
-// 255 - (k - 1) x dyingFadeDepth / (C - 1), rounded.
+// view/statecolours.h, and a Generations rule's dying state k faded by
+// (k - 1) x dyingFadeDepth / (C - 1) counted in quarters, rounded: green
+// 255 less the whole of it, blue the quarters left over.
 std::uint32_t colourOf(const ReferenceRule& rule, int cellState) {
     if (cellState == 0)
         return packed(backgroundColour);
@@ -144,9 +145,9 @@ std::uint32_t colourOf(const ReferenceRule& rule, int cellState) {
                                        : wireWorldWireColour);
     if (cellState == 1)
         return packed(liveStateColour);
-    const int fade = 2 * (cellState - 1) * dyingFadeDepth;
-    const int steps = 2 * (rule.states - 1);
-    return packed({0, (unsigned char)(255 - (fade + steps / 2) / steps), 0});
+    const int quarters =
+        (8 * (cellState - 1) * dyingFadeDepth + (rule.states - 1)) / (2 * (rule.states - 1));
+    return packed({0, (unsigned char)(255 - quarters / 4), (unsigned char)(quarters % 4)});
 }
 
 // The pixel a cell's state is read at: its block's bottom right, which is
