@@ -186,7 +186,7 @@ void readInnerNode(Reading& reading, std::string_view text) {
     if (level == 1)
         return refuse(reading, "written in more than two cell states (the level 1 node on line " +
                                    std::to_string(reading.line) +
-                                   "); Tessel shows only live and dead cells");
+                                   ") without a rule that has them");
     const int lowest = reading.stateCount > 0 ? 2 : leafLevel + 1;
     if (level < lowest || level > deepestLevel)
         return noteProblem(reading, "a node of level " + std::to_string(level) + "; levels go from " +
@@ -266,9 +266,7 @@ void checkRule(Reading& reading) {
         return;
     }
     if (classifyRule(rule) == RuleKind::moreStates)
-        refuse(reading, "made for " + rule +
-                            ", a rule with more than two states; Tessel shows only live and "
-                            "dead cells");
+        refuse(reading, moreStatesProblem(rule));
 }
 
 void readLines(Reading& reading, std::string_view bytes) {

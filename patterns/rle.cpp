@@ -235,7 +235,7 @@ void refuseStates(Reading& reading, std::string_view state) {
     reading.result.refused = true;
     reading.result.problem = "written in more than two cell states ('" + std::string(state) +
                              "' on line " + std::to_string(reading.line) +
-                             "); Tessel shows only live and dead cells";
+                             ") without a rule that has them";
 }
 
 // The runs from `position` to the "!". Counts stay within INT_MAX and
@@ -306,15 +306,14 @@ void readBody(Reading& reading, Body& body, std::string_view bytes, std::size_t 
         reading.result.problem = "the body ends without its closing '!'";
 }
 
-// Any rule of live and dead cells can be shown; one with more states can't.
+// Any rule of live and dead cells can be shown; one with more states is
+// read again by the readers of states, which take those Tessel runs.
 void checkRule(Reading& reading) {
     const std::string& rule = reading.result.rule;
     if (classifyRule(rule) != RuleKind::moreStates)
         return;
     reading.result.refused = true;
-    reading.result.problem = "made for " + rule +
-                             ", a rule with more than two states; Tessel shows only "
-                             "live and dead cells";
+    reading.result.problem = moreStatesProblem(rule);
 }
 
 // The "#" lines and the header; the header's line number, 0 for none.

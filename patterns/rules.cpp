@@ -140,6 +140,11 @@ RuleKind classifyRule(std::string_view rule) {
     return conway ? RuleKind::conway : RuleKind::otherTwoStates;
 }
 
+std::string moreStatesProblem(const std::string& rule) {
+    const std::string problem = "made for " + rule + ", a rule of more than two states";
+    return readStateRule(rule).accepted ? problem : problem + " that Tessel doesn't run";
+}
+
 namespace {
 
 // A side of a bounded grid: at most nine digits, above 0.

@@ -1,7 +1,8 @@
 // What a pattern file's rule text means for Tessel: Conway's rule, another
-// rule of live and dead cells, or one with more states that it can't show.
+// rule of live and dead cells, or one with more states.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 enum class RuleKind {
@@ -16,3 +17,9 @@ enum class RuleKind {
 // stands for '/' ("B3_S23"), and a bounded-grid suffix (":T100,100")
 // doesn't change the rule. Unknown names count as other two-state rules.
 RuleKind classifyRule(std::string_view rule);
+
+// Why a reader of live and dead cells refuses a file of a rule of more
+// states: "made for LifeHistory, a rule of more than two states that Tessel
+// doesn't run", or without the last words where Tessel runs the rule and
+// reads such files with their states (patterns/statepattern.h).
+std::string moreStatesProblem(const std::string& rule);

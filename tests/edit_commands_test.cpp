@@ -469,8 +469,8 @@ TEST_F(EditCommands, PasteOfATextTesselCantReadPastesNothing) {
     const Case cases[] = {
         {"Shopping: bread, milk\n", "Nothing to paste: the clipboard holds no pattern Tessel reads\n"},
         {"x = 3, y = 1, rule = LifeHistory\nA.C!\n",
-         "Nothing to paste: the clipboard's pattern is made for LifeHistory, a rule with more "
-         "than two states; Tessel shows only live and dead cells\n"},
+         "Nothing to paste: the clipboard's pattern is made for LifeHistory, a rule of more "
+         "than two states that Tessel doesn't run\n"},
     };
     for (bool copiedBefore : {false, true}) {
         for (const Case& c : cases) {

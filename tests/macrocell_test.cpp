@@ -164,7 +164,7 @@ protected:
 
 // Each file gives its one line and no cell, and measures as no box.
 TEST_F(MacrocellFile, ThatCantBeShownGivesOneLineAndNoCells) {
-    const std::string states = "; Tessel shows only live and dead cells\n";
+    const std::string states = " without a rule that has them\n";
     const std::string broken = "Pattern file 'PATH' is broken, ";
     // The leaf "*" at level 62: a live cell every 8 cells of 2^62.
     const std::string deep = std::to_string((1LL << 62) - 7);
@@ -189,7 +189,7 @@ TEST_F(MacrocellFile, ThatCantBeShownGivesOneLineAndNoCells) {
          "Pattern file 'PATH' is written in more than two cell states (the level 1 node on "
          "line 2)" + states},
         {"a rule of more states", "[M2] (golly 4.0)\n#R WireWorld\n1 0 1 2 3\n2 1 0 0 0\n",
-         "Pattern file 'PATH' is made for WireWorld, a rule with more than two states" + states},
+         "Pattern file 'PATH' is made for WireWorld, a rule of more than two states\n"},
         {"a child not yet given", "[M2]\n*\n4 1 2 0 0\n",
          broken + "line 3: a node whose child 2 isn't an earlier node\n"},
         {"a child of the wrong level", "[M2]\n*\n4 1 0 0 0\n5 1 0 0 0\n",

@@ -240,8 +240,7 @@ TEST_F(PatternReader, PrintsDescriptionsThenOneLinePerFinding) {
         {"broken plaintext", "!\nO\nX\n", "\nPattern file 'PATH' is broken, line 3: an "
                                          "unexpected 'X' in a row\n"},
         {"more states", "x = 3, y = 1, rule = WireWorld\n3A!\n",
-         "Pattern file 'PATH' is made for WireWorld, a rule with more than two states; Tessel "
-         "shows only live and dead cells\n"},
+         "Pattern file 'PATH' is made for WireWorld, a rule of more than two states\n"},
         {"dropped cells", "x = 100, y = 1\n100o!\n",
          "Pattern file 'PATH': 36 cells lie outside the world and were dropped; -size 256 256 "
          "would hold every cell\n"},
@@ -308,11 +307,11 @@ TEST_F(PatternReader, EachFormerFaultsFileGivesItsCellsOrItsLine) {
         {"dead cells written as .", "x = 3, y = 3\n.o$2.o$3o!\n", glider, ""},
         {"a multi-state body under an unknown rule name",
          "#N Loop\nx = 4, y = 2, rule = Evoloop\n.2A$A.BC!\n", {},
-         "Loop\nPattern file 'PATH' is written in more than two cell states ('B' on line 3); "
-         "Tessel shows only live and dead cells\n"},
+         "Loop\nPattern file 'PATH' is written in more than two cell states ('B' on line 3) "
+         "without a rule that has them\n"},
         {"a state past 24", "x = 2, y = 1, rule = Perrier\nArB!\n", {},
-         "Pattern file 'PATH' is written in more than two cell states ('rB' on line 2); Tessel "
-         "shows only live and dead cells\n"},
+         "Pattern file 'PATH' is written in more than two cell states ('rB' on line 2) without "
+         "a rule that has them\n"},
         {"one cell dropped", "#Life 1.06\n0 0\n0 40\n", {{32, 31}},
          "Pattern file 'PATH': 1 cell lies outside the world and was dropped; -size 256 256 "
          "would hold every cell\n"},
@@ -395,8 +394,7 @@ TEST_F(PatternReader, ControlBytesInThePathAreHarmless) {
         {"broken", "x = 1, y = 1\no", "Pattern file 'PATH' is broken, the body ends without its "
                                        "closing '!'\n"},
         {"refused", "x = 1, y = 1, rule = WireWorld\nA!\n",
-         "Pattern file 'PATH' is made for WireWorld, a rule with more than two states; Tessel "
-         "shows only live and dead cells\n"},
+         "Pattern file 'PATH' is made for WireWorld, a rule of more than two states\n"},
     };
     for (const MessageCase& c : cases) {
         writePatternFile(folder, name, c.bytes);

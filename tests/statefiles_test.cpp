@@ -140,12 +140,12 @@ const LoadCase loadCases[] = {
     // The files Tessel still refuses, each with its line and no cell.
     {"RLE of a rule table", "B36/S23", false, "x = 3, y = 1, rule = LifeHistory\nABC!\n", {},
      "B36/S23",
-     "Pattern file 'PATH' is made for LifeHistory, a rule with more than two states; Tessel "
-     "shows only live and dead cells\n"},
+     "Pattern file 'PATH' is made for LifeHistory, a rule of more than two states that Tessel "
+     "doesn't run\n"},
     {"macrocell of a rule table", "B36/S23", false,
      "[M2] (golly 4.0)\n#R LifeHistory\n1 0 1 2 3\n2 1 0 0 0\n", {}, "B36/S23",
-     "Pattern file 'PATH' is made for LifeHistory, a rule with more than two states; Tessel "
-     "shows only live and dead cells\n"},
+     "Pattern file 'PATH' is made for LifeHistory, a rule of more than two states that Tessel "
+     "doesn't run\n"},
     {"MCell of another game", "B36/S23", false,
      "#MCell 4.20\n#GAME Vote for Life\n#RULE 46789\n#L A\n", {}, "B36/S23",
      "Pattern file 'PATH' is an MCell file of the game Vote for Life, which Tessel doesn't "
@@ -156,8 +156,8 @@ const LoadCase loadCases[] = {
      "outside 2 to 256, the states a Generations rule may have\n"},
     {"two-state RLE with a letter of states", "B36/S23", false, "x = 2, y = 1\nAB!\n", {},
      "B36/S23",
-     "Pattern file 'PATH' is written in more than two cell states ('B' on line 2); Tessel "
-     "shows only live and dead cells\n"},
+     "Pattern file 'PATH' is written in more than two cell states ('B' on line 2) without a "
+     "rule that has them\n"},
     {"MCell broken before its #L lines", "B36/S23", false,
      "#MCell 4.20\n#GAME Life\nbad\n#L *\n", {}, "B36/S23",
      "Pattern file 'PATH' is a broken MCell file, line 3: an unexpected 'b' in an MCell file, "

@@ -117,8 +117,7 @@ TEST(StateRle, TheTwoStateReaderStillRefusesStates) {
     const PatternResult result = readRle("x = 3, y = 2, rule = /2/3\n.AB$2A!\n",
                                          [](void*, long long, long long, long long) {}, nullptr);
     EXPECT_TRUE(result.refused);
-    EXPECT_EQ(result.problem, "made for /2/3, a rule with more than two states; Tessel shows "
-                              "only live and dead cells");
+    EXPECT_EQ(result.problem, "made for /2/3, a rule of more than two states");
 }
 
 // A world of states, bottom row first as WorldRecord holds them.
@@ -285,8 +284,8 @@ TEST(StateMacrocell, FixturesGiveTheirCellsAndRule) {
         {"a node line cut short", "[M2]\n#R /2/3\n1 1 0 0\n", {}, "/2/3",
          "line 3: a node line that isn't 'level nw ne sw se'", false, ""},
         {"level 1 under a two-state rule", "[M2]\n#R B3/S23\n1 1 0 0 0\n", {}, "B3/S23",
-         "written in more than two cell states (the level 1 node on line 3); Tessel shows only "
-         "live and dead cells",
+         "written in more than two cell states (the level 1 node on line 3) without a rule that "
+         "has them",
          true, ""},
     };
     for (const ReaderCase& c : cases) {
