@@ -8,11 +8,16 @@
 // The ratios are the median over the rounds of each block against the
 // round's "before" block: in time, and in the processor time of the whole
 // process (the driver's threads too), which a machine shared with other
-// work disturbs less.
+// work disturbs less. Then the graph's own drawing: over the picture of a
+// stopped soup, blocks of the picture alone and of the picture with the
+// graph alternate; the figure is the median over the rounds of the
+// difference a frame, in microseconds.
 #include "app/shell.h"
 #include "bench/bench.h"
 #include "engine/population.h"
 #include "ground/state.h"
+#include "view/graph.h"
+#include "view/view.h"
 
 #include <GL/freeglut.h>
 
@@ -66,6 +71,48 @@ double middleOf(std::vector<double> values) {
     return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
+// Blocks of the stopped picture alone and with the graph over it.
+void measureGraphDrawing(double seconds, int side, const PopulationSeries& series) {
+    prepareWorld(side, false);
+    state.showInfo = false;
+    state.running = false;
+    onDisplay();
+    state.populations = series;
+    const int frames = 20;
+    std::vector<double> time, processorTime;
+    double total = 0.0;
+    while (total < seconds || time.size() < 3) {
+        BlockTimes block[2];
+        for (int shown = 0; shown < 2; ++shown) {
+            const double processorStart = processorSeconds();
+            const Clock::time_point start = Clock::now();
+            for (int i = 0; i < frames; ++i) {
+                state.viewFrame = drawView();
+                if (shown)
+                    drawGraph();
+                glFinish();
+            }
+            block[shown] = {secondsSince(start), processorSeconds() - processorStart};
+            total += block[shown].time;
+        }
+        time.push_back((block[1].time - block[0].time) / frames * 1e6);
+        processorTime.push_back((block[1].processorTime - block[0].processorTime) / frames * 1e6);
+    }
+    std::printf("%-9s %9.0f %12.0f %7zu %7zu\n",
+                (std::to_string(side) + "x" + std::to_string(side)).c_str(), middleOf(time),
+                middleOf(processorTime), series.points.size(), time.size());
+    std::fflush(stdout);
+}
+
+// The graph of 1000 generations of the soup at 256 x 256, thinned.
+PopulationSeries soupSeries() {
+    prepareWorld(256, false);
+    state.showInfo = false;
+    for (int i = 0; i < 1000; ++i)
+        onDisplay();
+    return state.populations;
+}
+
 }  // namespace
 
 void measureGraphCost(double seconds) {
@@ -113,4 +160,10 @@ void measureGraphCost(double seconds) {
     }
     choosePopulationCounting(PopulationCounting::stepCounts);
     state.showGraph = false;
+    std::printf("\nthe graph drawn over the picture of a stopped soup, microseconds a frame:\n");
+    std::printf("%-9s %9s %12s %7s %7s\n", "window", "time", "processor", "points", "rounds");
+    const PopulationSeries series = soupSeries();
+    for (int side : {256, 1024})
+        if (sideFits(side))
+            measureGraphDrawing(seconds, side, series);
 }
