@@ -61,7 +61,8 @@ void measureEditMarks(double seconds);
 
 // Frames per second with the overlay off: the step counting nothing (as
 // before the graph), counting for the hidden graph, and the graph shown,
-// side by side on soups; in bench/graph.cpp.
+// side by side on soups; then the graph's own drawing over the picture of a
+// stopped soup; in bench/graph.cpp.
 void measureGraphCost(double seconds);
 
 // The step in the back buffer against an offscreen home at the same size,

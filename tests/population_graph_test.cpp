@@ -184,6 +184,42 @@ TEST(GraphLabels, HighestPopulationAndGenerationRange) {
     EXPECT_EQ(labels.last, "gen 1103");
 }
 
+// Closer than a pixel apart the points would light the same column again:
+// each column keeps the newest of its points, the last column the newest
+// of all. Over two points a column the line is the one over every other.
+TEST(GraphLine, AtMostOneVertexAPixelColumn) {
+    struct Case {
+        const char* name;
+        Points points;
+        std::vector<Point> line;
+    };
+    const std::vector<Point> everyOther = {
+        {10.5f, 20.5f}, {11.5f, 22.5f}, {12.5f, 24.5f}, {13.5f, 26.5f}, {14.5f, 28.5f}};
+    const Case cases[] = {
+        {"a point a column", {{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}}, everyOther},
+        {"two points a column",
+         {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}},
+         everyOther},
+        {"two in the middle column",
+         {{0, 8}, {1, 0}, {2, 8}, {3, 0}, {4, 8}, {5, 0}},
+         {{10.5f, 28.5f}, {11.3f, 20.5f}, {12.9f, 20.5f}, {13.7f, 28.5f}, {14.5f, 20.5f}}},
+        {"one generation", {{3, 8}}, {{10.5f, 28.5f}}},
+    };
+    const PixelBox plot{10, 20, 5, 9};  // 4 columns and 8 rows from the first to the last
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PopulationSeries series;
+        series.points = c.points;
+        std::vector<Point> line;
+        traceGraphLine(series, plot, line);
+        ASSERT_EQ(line.size(), c.line.size());
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            EXPECT_FLOAT_EQ(line[i].x, c.line[i].x) << "vertex " << i;
+            EXPECT_FLOAT_EQ(line[i].y, c.line[i].y) << "vertex " << i;
+        }
+    }
+}
+
 bool isColour(const Picture& picture, int x, int y, const GLfloat (&colour)[3]) {
     for (int i = 0; i < 3; ++i)
         if (picture.at(x, y)[i] != int(colour[i] * 255.0f + 0.5f))
@@ -258,6 +294,73 @@ TEST_F(PopulationGraph, ItsPictureIsALineOnADarkBoxInTheTopRightCorner) {
         // The axes along the plot's left column and bottom row.
         EXPECT_TRUE(isColour(with, plot.x, plot.y + 20, graphAxisColor));
         EXPECT_TRUE(isColour(with, plot.x + 50, plot.y, graphAxisColor));
+    }
+}
+
+// The labels read as GLUT's bitmap glyphs of the same text draw them, pixel
+// for pixel, in windows large enough for the glyphs' texture and in one
+// too small for it, before the texture is made and after; and the graph
+// draws nothing beside its box, in the frame that makes the texture too.
+TEST_F(PopulationGraph, ItsLabelsAreGlutsGlyphsPixelForPixel) {
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"too small for the texture, before it", 128, 128},
+        {"the default window", 512, 512},
+        {"too small for the texture, after it", 128, 128},
+        {"wide", 1024, 600},
+    };
+    // "1234567890 cells", "gen -7" and "gen 9876543": every glyph a label has.
+    const Points points = {{-7, 5}, {3, 1234567890}, {9876543, 42}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetProgram(256, 256, c.width, c.height);
+        state.populations.points = points;
+        state.viewFrame = drawView();
+        const Picture without = readPicture();
+        state.viewFrame = drawView();
+        drawGraph();
+        const Picture with = readPicture();
+        // The same labels as bitmaps, where the graph puts them, on its box.
+        const GraphLayout layout = layOutGraph(c.width, c.height);
+        const GraphLabels labels = labelGraph(state.populations);
+        state.viewFrame = drawView();
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0.0, c.width, 0.0, c.height, -1.0, 1.0);
+        glColor3fv(textBoxColor);
+        glRecti(layout.box.x, layout.box.y, layout.box.x + layout.box.width,
+                layout.box.y + layout.box.height);
+        glColor3fv(textColor);
+        drawText(layout.plot.x, layout.topBaseline, labels.highest.c_str());
+        drawText(layout.plot.x, layout.bottomBaseline, labels.first.c_str());
+        drawText(layout.plot.x + layout.plot.width - int(labels.last.size()) * glyphWidth,
+                 layout.bottomBaseline, labels.last.c_str());
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        const Picture bitmaps = readPicture();
+        const PixelBox& box = layout.box;
+        int glyphPixels = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const bool inBox = x >= box.x && x < box.x + box.width && y >= box.y &&
+                                   y < box.y + box.height;
+                // A small window's labels reach past the box, as bitmaps do.
+                const bool onLabels = y >= layout.topBaseline - glyphDescent ||
+                                      y < layout.bottomBaseline + glyphAscent;
+                if (onLabels) {
+                    ASSERT_TRUE(std::equal(with.at(x, y), with.at(x, y) + 4, bitmaps.at(x, y)))
+                        << "on the labels at " << x << ", " << y;
+                    glyphPixels += isColour(with, x, y, textColor);
+                } else if (!inBox) {
+                    ASSERT_TRUE(std::equal(with.at(x, y), with.at(x, y) + 3, without.at(x, y)))
+                        << "beside the box at " << x << ", " << y;
+                }
+            }
+        EXPECT_GT(glyphPixels, 0);
     }
 }
 

@@ -47,15 +47,17 @@ struct GraphLabels {
 };
 GraphLabels labelGraph(const PopulationSeries& series);
 
-// The line's vertices in window pixels, at pixel centres, one per point,
-// into `line` (emptied first, so that a frame reuses its memory): the first
-// generation at the plot's left column, the last at its right, population
-// 0 on its bottom row and the highest on its top row. A single generation
-// lies at the left. GL-free.
+// The line's vertices in window pixels, at pixel centres, one per point
+// and at most one per pixel column (the newest point of a column stands for
+// the column), into `line` (emptied first, so that a frame reuses its
+// memory): the first generation at the plot's left column, the last at its
+// right, population 0 on its bottom row and the highest on its top row. A
+// single generation lies at the left. GL-free.
 void traceGraphLine(const PopulationSeries& series, const PixelBox& plot,
                     std::vector<Point>& line);
 
 // Draws the graph of state.populations into the buffer the view left
 // selected, over the picture, with its own projection; puts back the
-// matrices it found.
+// matrices and the texture state it found. The first frame whose box holds
+// the labels' glyphs copies them into a texture of its own, under the box.
 void drawGraph();
