@@ -56,7 +56,9 @@ struct StatePlan {
     StateWrite writes[largestStateWriteCount];
 };
 
-// The plan of a Generations rule or WireWorld.
+// The plan of a Generations rule or WireWorld. The step runs a Generations
+// rule of two states as its Life-like rule instead (stepplan.h), which
+// needs no mark; its plan here gives the same cells.
 StatePlan planStates(const StateRule& rule);
 
 // What the plan leaves in a cell of alpha `alpha` with `liveNeighbours`

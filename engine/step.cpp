@@ -28,6 +28,13 @@
 
 static StepArea stepArea;  // what the step being computed covers
 
+// A Generations rule of two states is its Life-like rule: its cells are
+// 0 and 255 only, and the planner of two-state rules steps it.
+static bool steppedAsTwoStates() {
+    return state.rule.kind == StateKind::twoStates ||
+           (state.rule.kind == StateKind::generations && state.rule.states == 2);
+}
+
 // The counting quad that counts the population on the way. Its fragments
 // are the snapshot's live cells, each once: on a torus every pixel takes a
 // texel of its own, and in "Die" only texel column 0 is shifted out of the
@@ -58,7 +65,7 @@ static void drawAreaQuads(int dx, int dy) {
 // shifted by (dx, dy), over the step's area only. Two-state rules count
 // the population on the counted quad.
 static void drawPassQuad(int dx, int dy) {
-    const bool counted = Cell{dx, dy} == countedShift && state.rule.kind == StateKind::twoStates;
+    const bool counted = Cell{dx, dy} == countedShift && steppedAsTwoStates();
     if (counted)
         beginStepCount();
     drawAreaQuads(dx, dy);
@@ -97,7 +104,7 @@ static void copyStepAreaToSnapshot() {
 
 // Live cells of two states are any alpha but 0; of more, only 255.
 static GLfloat liveAlphaReference() {
-    return state.rule.kind == StateKind::twoStates ? 0.0f : alphaReferenceFrom(255);
+    return steppedAsTwoStates() ? 0.0f : alphaReferenceFrom(255);
 }
 
 // The texture state of the counting quads: only live texels pass.
@@ -407,7 +414,7 @@ static void computeStateGeneration() {
 }
 
 static void computeGeneration() {
-    if (state.rule.kind != StateKind::twoStates) {
+    if (!steppedAsTwoStates()) {
         computeStateGeneration();
         return;
     }
