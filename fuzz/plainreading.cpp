@@ -771,6 +771,33 @@ std::vector<std::string> slashParts(const std::string& text) {
     return parts;
 }
 
+// A Generations rule the rule reader takes, of three states or more:
+// "345/2/4", "345/2/c4", "b2/s345/4", "s345/b2/g4"; counts 0 to 8, no B0,
+// the count of states one to four digits, 3 to 256.
+bool takenGenerations(const std::string& text) {
+    if (text.rfind("map", 0) == 0)
+        return false;
+    const std::vector<std::string> parts = slashParts(text);
+    if (parts.size() != 3)
+        return false;
+    std::string births = parts[1], survivals = parts[0];
+    const auto letter = [](const std::string& part, char c) { return !part.empty() && part[0] == c; };
+    if (letter(parts[0], 'b') && letter(parts[1], 's')) {
+        births = parts[0].substr(1);
+        survivals = parts[1].substr(1);
+    } else if (letter(parts[0], 's') && letter(parts[1], 'b')) {
+        survivals = parts[0].substr(1);
+        births = parts[1].substr(1);
+    }
+    std::string count = parts[2];
+    if (letter(count, 'c') || letter(count, 'g'))
+        count.erase(0, 1);
+    long states = 0;
+    return neighbourCounts(births) && neighbourCounts(survivals) &&
+           births.find('0') == std::string::npos && count.size() <= 4 &&
+           stateCount(count, states) && states > 2 && states <= 256;
+}
+
 }  // namespace
 
 PatternFormat detectPlainly(std::string_view bytes) {
@@ -832,6 +859,8 @@ bool hasMoreStatesPlainly(const std::string& rule) {
             return true;
     if (text.empty())
         return false;
+    if (takenGenerations(text))
+        return true;
     long states = 2;
     if (text[0] == 'b' || text[0] == 's') {
         // "b3s23" is "b3/s23".

@@ -127,7 +127,7 @@ RuleKind classifyRule(std::string_view rule) {
         return RuleKind::moreStates;
     // Every spelling of a Generations rule the rule reader takes, "345/2/c4"
     // among them, has the states it reads.
-    const StateRuleReading states = readStateRule(rule);
+    const StateRuleReading states = readStateRule(text);
     if (states.accepted && states.rule.states > 2)
         return RuleKind::moreStates;
     const Neighbours read =

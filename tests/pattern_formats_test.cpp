@@ -351,6 +351,8 @@ TEST(PatternRules, AreToldApartInAnySpelling) {
         {"345/2/4", RuleKind::moreStates},
         {"345/2/c4", RuleKind::moreStates},  // the count named, as the rule reader takes it
         {"B2/S345/G4", RuleKind::moreStates},
+        {"B3/S/3", RuleKind::moreStates},
+        {"B0/S/3", RuleKind::otherTwoStates},  // refused by every reader: B0
         {"WireWorld", RuleKind::moreStates},
         {"LifeHistory", RuleKind::moreStates},
         // A state count of twenty digits overflowed long while it was read.
