@@ -60,15 +60,6 @@ void addSurvivals(StatePlan& plan, GLuint group, NeighbourCounts survivals, GLub
     setByCounts(plan, group, outcome, 255);
 }
 
-// Two states: the not-dead cells are the live ones.
-StatePlan planTwoStates(const StateRule& rule) {
-    StatePlan plan;
-    addMark(plan, notDeadMark, 1);
-    addBirths(plan, generationsBirths(rule));
-    addSurvivals(plan, notDeadMark, generationsSurvivals(rule), 0);
-    return plan;
-}
-
 // One dying state, alpha 1, beside alive 255, under one mark: squaring
 // keeps 255 and empties 1; scaling by 1/255 takes 255 to 1 and 1 to 0.
 // So survivors are squared, the others scaled: every not-dead cell squared
@@ -141,11 +132,7 @@ GLubyte multiplied(GLubyte a, GLubyte b) {
 StatePlan planStates(const StateRule& rule) {
     if (rule.kind == StateKind::wireWorld)
         return planWireWorld();
-    switch (rule.states) {
-    case 2: return planTwoStates(rule);
-    case 3: return planOneDyingState(rule);
-    default: return planManyDyingStates(rule);
-    }
+    return rule.states == 3 ? planOneDyingState(rule) : planManyDyingStates(rule);
 }
 
 GLubyte applyStatePlan(const StatePlan& plan, GLubyte alpha, int liveNeighbours) {

@@ -56,9 +56,8 @@ struct StatePlan {
     StateWrite writes[largestStateWriteCount];
 };
 
-// The plan of a Generations rule or WireWorld. The step runs a Generations
-// rule of two states as its Life-like rule instead (stepplan.h), which
-// needs no mark; its plan here gives the same cells.
+// The plan of WireWorld or a Generations rule of three states or more; the
+// step runs one of two states as the Life-like rule it is (stepplan.h).
 StatePlan planStates(const StateRule& rule);
 
 // What the plan leaves in a cell of alpha `alpha` with `liveNeighbours`

@@ -616,16 +616,12 @@ protected:
     // Starts the other client as the CLIPBOARD's owner; fails when it
     // doesn't get the selection.
     void startOwner(const std::vector<std::string>& args) {
-        stopClipClient(client);
-        client = startClipClient(args);
-        ASSERT_TRUE(waitForClipOutput(client, "owned\n", 5000)) << client.text;
+        ASSERT_TRUE(ownClipboardWith(client, args)) << client.text;
     }
 
     // What the other client reads from CLIPBOARD as `target`, or "status N".
     std::string readClipboard(const std::string& target) {
-        ClipClient reader = startClipClient({"get", target});
-        const int status = finishClipClient(reader, 5000);
-        return status == 0 ? reader.text : "status " + std::to_string(status);
+        return readClipboardAs(target);
     }
 
     // Pastes with Ctrl+V, moves the floating pattern to `place` and lays

@@ -43,12 +43,12 @@ StateRule randomGenerations(std::mt19937& generator, int states) {
 }
 
 TEST(StatePlan, EveryStateAndCountAsTheRuleSays) {
-    for (const char* notation : {"/2/3", "345/2/4", "B3/S23/C2", "B3678/S34678/C5", "345/24/25",
+    for (const char* notation : {"/2/3", "345/2/4", "B3/S23/C3", "B3678/S34678/C5", "345/24/25",
                                  "012345678/3/256", "/1/256", "WireWorld"})
         expectPlanMatchesReference(ruleOf(notation));
     std::mt19937 generator(29);
     for (int i = 0; i < 200; ++i)
-        expectPlanMatchesReference(randomGenerations(generator, 2 + i % 255));
+        expectPlanMatchesReference(randomGenerations(generator, 3 + i % 254));
 }
 
 struct SoupCase {

@@ -121,3 +121,15 @@ long residentKilobytes(pid_t pid) {
             return std::stol(line.substr(key.size()));
     return -1;
 }
+
+bool ownClipboardWith(ClipClient& client, const std::vector<std::string>& args) {
+    stopClipClient(client);
+    client = startClipClient(args);
+    return waitForClipOutput(client, "owned\n", 5000);
+}
+
+std::string readClipboardAs(const std::string& target) {
+    ClipClient reader = startClipClient({"get", target});
+    const int status = finishClipClient(reader, 5000);
+    return status == 0 ? reader.text : "status " + std::to_string(status);
+}

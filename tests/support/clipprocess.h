@@ -36,6 +36,13 @@ int finishClipClient(ClipClient& client, int timeoutMs,
 // Kills the client if it runs and reaps it. Safe to call more than once.
 void stopClipClient(ClipClient& client);
 
+// Replaces `client` by a clipclient started with `args` as the owner of
+// CLIPBOARD; true once it says it owns the selection.
+bool ownClipboardWith(ClipClient& client, const std::vector<std::string>& args);
+
+// What a clipclient reads from CLIPBOARD as `target`, or "status N".
+std::string readClipboardAs(const std::string& target);
+
 // The resident memory of process `pid` in KiB, VmRSS of /proc/PID/status;
 // -1 when it can't be read. What a flood of requests costs the owner.
 long residentKilobytes(pid_t pid);
