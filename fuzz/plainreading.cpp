@@ -859,7 +859,15 @@ bool hasMoreStatesPlainly(const std::string& rule) {
             return true;
     if (text.empty())
         return false;
-    if (takenGenerations(text))
+    // The rule reader takes a Generations rule or WireWorld with any white
+    // space around it, a form feed as much as a blank.
+    std::size_t from = 0, to = text.size();
+    while (from < to && std::isspace(static_cast<unsigned char>(text[from])))
+        ++from;
+    while (to > from && std::isspace(static_cast<unsigned char>(text[to - 1])))
+        --to;
+    const std::string bare = text.substr(from, to - from);
+    if (bare == "wireworld" || takenGenerations(bare))
         return true;
     long states = 2;
     if (text[0] == 'b' || text[0] == 's') {

@@ -46,6 +46,20 @@ std::string describeUnreadable(PatternFormat format);
 bool keepDescription(PatternResult& result, std::string_view text, std::size_t at,
                      std::string_view lineEnd = "\n");
 
+// The "#N" names and the other description lines of a reader that takes
+// both: the names go to the front of the descriptions, in their order, and
+// the first one (up to longestName bytes, not cut inside a UTF-8 sequence)
+// is the pattern's name.
+struct NamedDescriptions {
+    std::size_t names = 0;  // names at the front of the descriptions
+    bool named = false;     // the first name gave the pattern's name
+};
+constexpr std::size_t longestName = 1024;  // what a save writes back as a name
+
+// Adds `text`, after the marker and one blank, as a name or a description.
+void addDescription(PatternResult& result, NamedDescriptions& kept, std::string_view text,
+                    bool name);
+
 // Splits bytes into lines that end in LF, CRLF or CR (the last one may end
 // in nothing).
 struct LineCursor {

@@ -1,6 +1,7 @@
 // Text helpers shared by the readers.
 #include "patterns/formats.h"
 
+#include <algorithm>
 #include <cstdio>
 
 bool takeLine(LineCursor& cursor, std::string_view& line) {
@@ -56,4 +57,20 @@ bool keepDescription(PatternResult& result, std::string_view text, std::size_t a
     result.descriptions.insert(result.descriptions.begin() + std::ptrdiff_t(at), std::move(line));
     result.descriptionBytes += bytes;
     return true;
+}
+
+void addDescription(PatternResult& result, NamedDescriptions& kept, std::string_view text,
+                    bool name) {
+    if (!text.empty() && isBlank(text[0]))
+        text.remove_prefix(1);
+    const std::size_t at = name ? kept.names : result.descriptions.size();
+    if (keepDescription(result, text, at) && name)
+        ++kept.names;
+    if (name && !kept.named) {
+        kept.named = true;
+        std::size_t length = std::min(text.size(), longestName);
+        while (length < text.size() && length > 0 && ((unsigned char)text[length] & 0xC0) == 0x80)
+            --length;
+        result.name = std::string(text.substr(0, length));
+    }
 }

@@ -41,8 +41,7 @@ struct Node {
 struct Reading {
     PatternResult result;
     std::vector<Node> nodes;  // node 0 is the empty node of every level
-    std::size_t names = 0;    // "#N" lines at the front of the descriptions
-    bool named = false;       // the first "#N" line gave the name
+    NamedDescriptions described;
     long long line = 0;
     bool stopped = false;     // a problem or a refusal ends the reading
     bool readingStates = false;  // for readStateMacrocell: the rule is judged there
@@ -207,22 +206,6 @@ void readInnerNode(Reading& reading, std::string_view text) {
     addNode(reading, node);
 }
 
-void addDescription(Reading& reading, std::string_view text, bool name) {
-    if (!text.empty() && isBlank(text[0]))
-        text.remove_prefix(1);
-    const std::size_t at = name ? reading.names : reading.result.descriptions.size();
-    if (keepDescription(reading.result, text, at) && name)
-        ++reading.names;
-    if (name && !reading.named) {
-        reading.named = true;
-        // As long as the RLE reader keeps, not cut inside a UTF-8 sequence.
-        std::size_t length = std::min<std::size_t>(text.size(), 1024);
-        while (length < text.size() && length > 0 && ((unsigned char)text[length] & 0xC0) == 0x80)
-            --length;
-        reading.result.name = std::string(text.substr(0, length));
-    }
-}
-
 // "#G" gives the generation, at most 18 digits as RLE's "Gen=".
 void readGeneration(Reading& reading, std::string_view text) {
     text = trimmed(text);
@@ -248,9 +231,9 @@ void readCommentLine(Reading& reading, std::string_view text) {
     else if (marker == 'G')
         readGeneration(reading, rest);
     else if (marker == 'N')
-        addDescription(reading, rest, true);
+        addDescription(reading.result, reading.described, rest, true);
     else if (marker == 'C' || marker == 'D' || marker == 'O')
-        addDescription(reading, rest, false);
+        addDescription(reading.result, reading.described, rest, false);
     // Any other "#" line is for some other program.
 }
 

@@ -55,8 +55,7 @@ bool takeWord(std::string_view& text, std::string_view word) {
 
 struct Reading {
     PatternResult result;
-    std::size_t names = 0;  // "#N" lines at the front of the descriptions
-    bool named = false;     // the first "#N" line gave the name
+    NamedDescriptions described;
     long long cornerX = 0;  // top-left corner of a positioned pattern
     long long cornerY = 0;
     bool sized = false;     // the header gave its width and height
@@ -117,25 +116,6 @@ void readExtendedRle(Reading& reading, std::string_view text) {
         noteProblem(reading, "a Pos= that isn't two whole numbers");
 }
 
-// The name a save writes back: more is no name but a description.
-constexpr std::size_t longestName = 1024;
-
-// The text of "#N", "#C", "#O" lines after the marker and one blank.
-void addDescription(Reading& reading, std::string_view text, bool name) {
-    if (!text.empty() && isBlank(text[0]))
-        text.remove_prefix(1);
-    const std::size_t at = name ? reading.names : reading.result.descriptions.size();
-    if (keepDescription(reading.result, text, at) && name)
-        ++reading.names;
-    if (name && !reading.named) {
-        reading.named = true;
-        std::size_t length = std::min(text.size(), longestName);
-        while (length < text.size() && length > 0 && ((unsigned char)text[length] & 0xC0) == 0x80)
-            --length;  // not inside a UTF-8 sequence
-        reading.result.name = std::string(text.substr(0, length));
-    }
-}
-
 void readCommentLine(Reading& reading, std::string_view line) {
     std::string_view text = line.substr(1);
     if (takeWord(text, "CXRLE"))
@@ -145,9 +125,9 @@ void readCommentLine(Reading& reading, std::string_view line) {
     else if (!text.empty() && text[0] == 'r')
         reading.result.rule = std::string(trimmed(text.substr(1)));
     else if (!text.empty() && (text[0] == 'C' || text[0] == 'c' || text[0] == 'O'))
-        addDescription(reading, text.substr(1), false);
+        addDescription(reading.result, reading.described, text.substr(1), false);
     else if (!text.empty() && text[0] == 'N')
-        addDescription(reading, text.substr(1), true);
+        addDescription(reading.result, reading.described, text.substr(1), true);
     // Any other "#" line is a comment for some other program.
 }
 

@@ -70,17 +70,6 @@ long readStates(const std::string& digits, bool& valid) {
     return states;
 }
 
-std::vector<std::string> splitAtSlashes(const std::string& text) {
-    std::vector<std::string> parts(1);
-    for (char c : text) {
-        if (c == '/')
-            parts.emplace_back();
-        else
-            parts.back() += c;
-    }
-    return parts;
-}
-
 // "b3/s23", "s23/b3", "b3s23", "b2/s/c3": each part named by its letter.
 Neighbours readNamedParts(std::string text) {
     Neighbours rule;

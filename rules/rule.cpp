@@ -294,3 +294,14 @@ std::string formatRule(const Rule& rule) {
         return "MAP" + encodeMapTable(rule);
     return "B" + formatPart(rule.birth) + "/S" + formatPart(rule.survival);
 }
+
+std::vector<std::string> splitAtSlashes(const std::string& text) {
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == '/')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A set of neighbour counts, 0 to 8: bit n stands for n live neighbours.
 using NeighbourCounts = std::bitset<9>;
@@ -108,6 +109,9 @@ std::string printableRule(std::string_view text);
 // in the notation's order, the shorter of the two forms of each count) or
 // "MAP..." without padding; what readRule reads back.
 std::string formatRule(const Rule& rule);
+
+// `text` cut at each '/', every part kept: "b2//3" gives "b2", "", "3".
+std::vector<std::string> splitAtSlashes(const std::string& text);
 
 // The rules offered by name; the menu lists them in this order.
 struct NamedRule {

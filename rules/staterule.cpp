@@ -93,17 +93,6 @@ bool isLargerThanLife(const std::string& lower) {
            lower.find(',') != std::string::npos;
 }
 
-std::vector<std::string> splitAtSlashes(const std::string& text) {
-    std::vector<std::string> parts(1);
-    for (char c : text) {
-        if (c == '/')
-            parts.emplace_back();
-        else
-            parts.back() += c;
-    }
-    return parts;
-}
-
 // Digits 0 to 8 into a set of counts; false for anything else.
 bool readCounts(const std::string& digits, unsigned* counts) {
     for (char c : digits) {
