@@ -39,9 +39,14 @@ bool insideWorld(Cell cell) {
     return cell.x >= 0 && cell.x < state.worldWidth && cell.y >= 0 && cell.y < state.worldHeight;
 }
 
-// Bytes map onto the framebuffer's bytes exactly, where a float may round.
+// Live and dead cells take the colours of every cell write; the states
+// between their alpha bytes, which map onto the framebuffer's bytes exactly
+// where a float may round.
 static void useCellColor(int cellState) {
-    glColor4ub(255, 255, 255, alphaOfState(cellState));
+    if (cellState == aliveState || cellState == deadState)
+        glColor4fv(cellState == aliveState ? liveColor : deadColor);
+    else
+        glColor4ub(255, 255, 255, alphaOfState(cellState));
 }
 
 void setCell(int x, int y, int cellState) {

@@ -1,8 +1,11 @@
 // Cell operations on the world region of the back buffer.
+#include "engine/cellbox.h"
+#include "engine/home.h"
 #include "engine/world.h"
 #include "tests/support/glfixture.h"
 #include "tests/support/lifereference.h"
 
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -22,6 +25,35 @@ TEST_F(WorldCells, SetCellWritesAndReadCellReads) {
     EXPECT_EQ(liveCells(readWorld(), state.worldWidth), (std::vector<Cell>{{3, 4}}));
     setCell(3, 4, false);
     EXPECT_FALSE(readCell(3, 4));
+}
+
+// The whole pixel a cell write leaves, colour and alpha, in the back buffer.
+std::array<GLubyte, 4> worldPixel(int x, int y) {
+    std::array<GLubyte, 4> pixel{};
+    enterWorld(WorldAccess::drawAndRead);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    leaveWorld();
+    return pixel;
+}
+
+// Every way of writing cells writes live cells as (1, 1, 1, 1) and dead
+// ones as (0, 0, 0, 0), colour and alpha.
+TEST_F(WorldCells, CellWritesLeaveTheLiveAndDeadColours) {
+    const struct {
+        const char* name;
+        void (*write)(int cellState);
+    } writes[] = {
+        {"setCell", [](int cellState) { setCell(5, 6, cellState); }},
+        {"drawStroke", [](int cellState) { drawStroke(5, 6, 5, 6, cellState); }},
+        {"setCellsInState", [](int cellState) { setCellsInState({{5, 6}}, cellState); }},
+    };
+    const std::array<GLubyte, 4> live = {255, 255, 255, 255}, dead = {0, 0, 0, 0};
+    for (const auto& w : writes) {
+        w.write(aliveState);
+        EXPECT_EQ(worldPixel(5, 6), live) << w.name;
+        w.write(deadState);
+        EXPECT_EQ(worldPixel(5, 6), dead) << w.name;
+    }
 }
 
 TEST_F(WorldCells, SetCellIgnoresCellsOutsideTheWorld) {
