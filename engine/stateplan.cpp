@@ -1,6 +1,7 @@
 // The marks and writes of Generations rules and WireWorld. Each mark is a
-// pass over the snapshot's texels, which costs about two untextured writes
-// on llvmpipe, so the plans keep to the fewest marks.
+// pass over the snapshot's texels, which costs three to five untextured
+// writes on llvmpipe (docs/performance.md), so the plans keep to the
+// fewest marks.
 #include "engine/stateplan.h"
 
 #include "engine/stepplan.h"

@@ -4,8 +4,9 @@
 // WireWorld's heads) are 255, so the counting quads count them as they
 // count Conway's live cells. Then one-bit marks drawn from the snapshot
 // tell the cells' states apart in the stencil, and untextured
-// stencil-tested writes set each cell's new alpha. Every write reads marks
-// and counts taken from the snapshot, so their order doesn't matter.
+// stencil-tested writes set each cell's new alpha. The writes test marks
+// and counts taken from the snapshot, so a write never sees another's
+// result in the stencil; two that meet a cell blend its alpha in turn.
 // GL-free: the plan is data, made once per rule and drawn by the step.
 #pragma once
 

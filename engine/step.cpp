@@ -28,11 +28,10 @@
 
 static StepArea stepArea;  // what the step being computed covers
 
-// A Generations rule of two states is its Life-like rule: its cells are
-// 0 and 255 only, and the planner of two-state rules steps it.
+// A Generations rule of two states is its Life-like rule, which the
+// planner of two-state rules steps.
 static bool steppedAsTwoStates() {
-    return state.rule.kind == StateKind::twoStates ||
-           (state.rule.kind == StateKind::generations && state.rule.states == 2);
+    return !hasMoreStates(state.rule);
 }
 
 // The counting quad that counts the population on the way. Its fragments
@@ -397,29 +396,21 @@ static bool coversWholeWorld(bool timed) {
            (timed && (long long)state.worldWidth * state.worldHeight <= largestTimedWorld);
 }
 
-// The snapshot takes the world, the world the next generation. A step the
-// plan's trial times runs alone, the pipeline drained before and after.
-static void computeStateGeneration() {
-    bindSnapshot();
-    enterWorld(WorldAccess::drawAndRead);
-    stepArea = planStepArea(!coversWholeWorld(false));
-    clearStepStencil();
-    copyStepAreaToSnapshot();
+// Rules of more than two states: the count, the marks, the writes.
+static void writeNextStates() {
     countNeighbours();
     const StatePlan& plan = statePlanFor(state.rule);
     markStates(plan);
     writeStates(plan);
-    leaveWorld();
-    noteStepTaken();
 }
 
+// The snapshot takes the world, the world the next generation. A step the
+// plan's trial times runs alone, the pipeline drained before and after;
+// the plans of more states have no trial.
 static void computeGeneration() {
-    if (!steppedAsTwoStates()) {
-        computeStateGeneration();
-        return;
-    }
-    const StepPlan& plan = planForStep(state.rule.rule);
-    const bool timed = stepIsTimed();
+    const bool twoStates = steppedAsTwoStates();
+    const StepPlan* plan = twoStates ? &planForStep(state.rule.rule) : nullptr;
+    const bool timed = twoStates && stepIsTimed();
     if (timed)
         glFinish();
     const auto start = std::chrono::steady_clock::now();
@@ -428,7 +419,10 @@ static void computeGeneration() {
     stepArea = planStepArea(!coversWholeWorld(timed));
     clearStepStencil();
     copyStepAreaToSnapshot();
-    writeNextGeneration(plan);
+    if (plan)
+        writeNextGeneration(*plan);
+    else
+        writeNextStates();
     leaveWorld();
     noteStepTaken();
     if (timed) {

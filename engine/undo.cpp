@@ -3,6 +3,7 @@
 #include "engine/undo.h"
 
 #include "edit/patch.h"
+#include "engine/cellbox.h"
 #include "engine/home.h"
 #include "engine/population.h"
 #include "engine/world.h"
@@ -351,48 +352,16 @@ bool recordsChange(const UndoRecord& record) {
            record.before.generation != record.after.generation;
 }
 
-// Points at the centres of the listed cells, in one draw.
-void writeCells(const std::vector<Cell>& cells, bool alive) {
-    if (cells.empty())
-        return;
-    std::vector<GLfloat> centres;
-    centres.reserve(cells.size() * 2);
-    for (Cell cell : cells) {
-        centres.push_back(GLfloat(cell.x) + 0.5f);
-        centres.push_back(GLfloat(cell.y) + 0.5f);
-        markCellsChanged(cell.x, cell.y, cell.x, cell.y);
-    }
-    glPointSize(1.0f);
-    glPushMatrix();
-    glLoadIdentity();
-    enterWorld(WorldAccess::draw);
-    glColor4fv(alive ? liveColor : deadColor);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, centres.data());
-    glDrawArrays(GL_POINTS, 0, GLsizei(cells.size()));
-    glDisableClientState(GL_VERTEX_ARRAY);
-    leaveWorld();
-    glPopMatrix();
-}
-
 // The listed cells in the states their alpha bytes give (`alphas` empty:
 // all alive), one draw for each state.
 void writeStatedCells(const std::vector<Cell>& cells, const std::vector<unsigned char>& alphas) {
     if (alphas.empty()) {
-        writeCells(cells, true);
+        setCellsAlive(cells);
         return;
     }
-    for (const CellsInState& group : cellsByState(cells, alphas)) {
-        std::vector<GLfloat> centres;
-        centres.reserve(group.cells.size() * 2);
-        for (Cell cell : group.cells) {
-            centres.push_back(GLfloat(cell.x) + 0.5f);
-            centres.push_back(GLfloat(cell.y) + 0.5f);
-        }
-        // Grouped by alpha: the group's state is the byte itself.
-        setCellsInState(centres.data(), int(group.cells.size()),
-                        stateOfAlpha((unsigned char)group.state));
-    }
+    // Grouped by alpha: the group's state is the byte itself.
+    for (const CellsInState& group : cellsByState(cells, alphas))
+        setCellsInState(group.cells, stateOfAlpha((unsigned char)group.state));
 }
 
 // The restated cells, moved by `shift`, in their states before (forward
@@ -589,7 +558,7 @@ void writeRecordCells(const UndoRecord& record, bool forward, Cell shift) {
     };
     writeStatedCells(shifted(forward ? record.born : record.died),
                      forward ? record.bornAlpha : record.diedAlpha);
-    writeCells(shifted(forward ? record.died : record.born), false);
+    setCellsInState(shifted(forward ? record.died : record.born), deadState);
     writeRestated(record.restated, forward, shift);
 }
 

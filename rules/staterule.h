@@ -102,3 +102,10 @@ extern const int namedStateRuleCount;
 inline int highestState(const StateRule& rule) {
     return rule.states - 1;
 }
+
+// Whether cells of `rule` have states beyond dead and alive: WireWorld or
+// a Generations rule of three states or more. One of two states has cells
+// of 0 and 255 only and steps and shows as the Life-like rule it is.
+inline bool hasMoreStates(const StateRule& rule) {
+    return rule.states > 2;
+}

@@ -119,7 +119,7 @@ static void drawCells() {
     const int samples = state.perspective ? 1 : samplesPerPixel(state.zoom, state.rotation);
     const GLint filter = samples > 1 ? GL_NEAREST : GLint(state.cellFilter);
     const GLint wrap = state.wrapEdges ? GL_REPEAT : GL_CLAMP;
-    const bool coloured = state.rule.kind != StateKind::twoStates;
+    const bool coloured = hasMoreStates(state.rule);
     GLint environment = GL_REPLACE;
     if (coloured) {
         bindStateColours();
@@ -152,7 +152,7 @@ static void drawCells() {
 ViewFrame drawView() {
     ViewFrame frame = state.viewFrame;
     // Before the clear: reading the snapshot back would wait for it.
-    if (state.rule.kind != StateKind::twoStates)
+    if (hasMoreStates(state.rule))
         bindStateColours();
     glDrawBuffer(GL_FRONT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
