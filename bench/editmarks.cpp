@@ -51,8 +51,7 @@ EditState editWith(const Marks& marks) {
     if (marks.pasteSide > 0) {
         const CellBox box{0, 0, marks.pasteSide, marks.pasteSide};
         std::vector<unsigned char> cells = readBoxCells(box);
-        for (unsigned char& cell : cells)
-            cell = (unsigned char)stateOfAlpha(cell);
+        turnAlphasIntoStates(cells);
         edit.paste = floatPatch(patchFromBytes(cells.data(), box.width, box.height, false));
     }
     return edit;

@@ -25,14 +25,39 @@ bool isTurn(PatchTurn turn) {
     return turn == PatchTurn::clockwise || turn == PatchTurn::anticlockwise;
 }
 
-// A patch whose cells are all alive keeps no states.
+}  // namespace
+
+void sortPatchCells(CellPatch& patch) {
+    if (patch.states.empty()) {
+        std::sort(patch.live.begin(), patch.live.end(), rowFirst);
+        patch.live.erase(std::unique(patch.live.begin(), patch.live.end()), patch.live.end());
+        return;
+    }
+    // The states go where their cells go.
+    std::vector<std::size_t> order(patch.live.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return rowFirst(patch.live[a], patch.live[b]);
+    });
+    std::vector<Cell> cells;
+    std::vector<unsigned char> states;
+    cells.reserve(order.size());
+    states.reserve(order.size());
+    for (std::size_t i : order)
+        if (cells.empty() || cells.back() != patch.live[i]) {
+            cells.push_back(patch.live[i]);
+            states.push_back(patch.states[i]);
+        }
+    patch.live = std::move(cells);
+    patch.states = std::move(states);
+}
+
 void dropPlainStates(CellPatch& patch) {
     if (std::all_of(patch.states.begin(), patch.states.end(),
                     [](unsigned char cellState) { return cellState == 1; }))
         patch.states.clear();
 }
-
-}  // namespace
 
 CellPatch turnedPatch(const CellPatch& patch, PatchTurn turn) {
     CellPatch turned;
@@ -41,25 +66,8 @@ CellPatch turnedPatch(const CellPatch& patch, PatchTurn turn) {
     turned.live.reserve(patch.live.size());
     for (Cell cell : patch.live)
         turned.live.push_back(turnedCell(cell, patch.width, patch.height, turn));
-    if (patch.states.empty()) {
-        std::sort(turned.live.begin(), turned.live.end(), rowFirst);
-        return turned;
-    }
-    // The states go where their cells go.
-    std::vector<std::size_t> order(turned.live.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return rowFirst(turned.live[a], turned.live[b]);
-    });
-    std::vector<Cell> cells;
-    cells.reserve(order.size());
-    turned.states.reserve(order.size());
-    for (std::size_t i : order) {
-        cells.push_back(turned.live[i]);
-        turned.states.push_back(patch.states[i]);
-    }
-    turned.live = std::move(cells);
+    turned.states = patch.states;
+    sortPatchCells(turned);
     return turned;
 }
 

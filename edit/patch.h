@@ -19,6 +19,14 @@ enum class PatchTurn {
 // rectangle's width and height).
 CellPatch turnedPatch(const CellPatch& patch, PatchTurn turn);
 
+// Puts the patch's cells in the order CellPatch keeps, each state with its
+// cell; of a cell listed twice the first stays.
+void sortPatchCells(CellPatch& patch);
+
+// Empties patch.states when every cell is alive, as a patch of two states
+// keeps them.
+void dropPlainStates(CellPatch& patch);
+
 // The patch of `cells`, one byte per cell (its state: 0 dead, 1 alive,
 // more for the other states), rows from the bottom, width x height; all of
 // them when `trimmed` is false, else only the box of its live cells (0 x 0

@@ -57,31 +57,6 @@ void gatherState(void* context, int x, int y, int cellState) {
     }
 }
 
-bool rowFirst(Cell a, Cell b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-}
-
-// The cells with their states in the order of the patch's rows; the first
-// of a cell listed twice counts.
-void sortStatedCells(std::vector<Cell>& cells, std::vector<unsigned char>& states) {
-    std::vector<std::size_t> order(cells.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return rowFirst(cells[a], cells[b]); });
-    std::vector<Cell> sortedCells;
-    std::vector<unsigned char> sortedStates;
-    for (std::size_t i : order)
-        if (sortedCells.empty() || sortedCells.back() != cells[i]) {
-            sortedCells.push_back(cells[i]);
-            sortedStates.push_back(states[i]);
-        }
-    cells = std::move(sortedCells);
-    states = std::move(sortedStates);
-    if (std::all_of(states.begin(), states.end(), [](unsigned char s) { return s == 1; }))
-        states.clear();
-}
-
 CellPatch trimmedPatch(std::vector<Cell> cells, std::vector<unsigned char> states) {
     CellPatch patch;
     if (cells.empty())
@@ -95,17 +70,12 @@ CellPatch trimmedPatch(std::vector<Cell> cells, std::vector<unsigned char> state
     }
     for (Cell& cell : cells)
         cell = {cell.x - left, cell.y - bottom};
-    if (states.empty()) {
-        std::sort(cells.begin(), cells.end(), rowFirst);
-        // Life 1.06 may list a cell twice.
-        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-    } else {
-        sortStatedCells(cells, states);
-    }
     patch.width = right - left + 1;
     patch.height = top - bottom + 1;
     patch.live = std::move(cells);
     patch.states = std::move(states);
+    sortPatchCells(patch);  // Life 1.06 may list a cell twice
+    dropPlainStates(patch);
     return patch;
 }
 

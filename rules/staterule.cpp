@@ -12,6 +12,11 @@ const NamedRule namedStateRules[] = {
 };
 const int namedStateRuleCount = sizeof namedStateRules / sizeof namedStateRules[0];
 
+void turnAlphasIntoStates(std::vector<unsigned char>& cells) {
+    for (unsigned char& cell : cells)
+        cell = (unsigned char)stateOfAlpha(cell);
+}
+
 bool operator==(const StateRule& a, const StateRule& b) {
     return a.kind == b.kind && a.rule == b.rule && a.states == b.states;
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Which kind of rule a StateRule is, each with its own step.
 enum class StateKind {
@@ -92,6 +93,9 @@ constexpr unsigned char alphaOfState(int cellState) {
 constexpr int stateOfAlpha(unsigned char alpha) {
     return alpha == 255 ? aliveState : (alpha == 0 ? deadState : alpha + 1);
 }
+
+// Each alpha byte of cells read back from the world made the state it holds.
+void turnAlphasIntoStates(std::vector<unsigned char>& cells);
 
 // The rules of more than two states offered by name, after namedRules in
 // the Rule submenu: Brian's Brain, Star Wars and WireWorld.

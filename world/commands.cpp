@@ -91,6 +91,14 @@ void killStatesPast(const StateRule& rule) {
     state.snapshotStale = true;
 }
 
+// The rule from the next step on; Draw draws live cells again when the
+// rule lacks the state it drew.
+void putRuleInForce(const StateRule& rule) {
+    state.rule = rule;
+    if (state.drawState > highestState(rule))
+        state.drawState = aliveState;
+}
+
 }  // namespace
 
 bool changeRule(const StateRule& rule) {
@@ -99,17 +107,12 @@ bool changeRule(const StateRule& rule) {
     // Killing states is a step of the history, which keeps the rule it left.
     const auto takeRule = [&rule] {
         killStatesPast(rule);
-        state.rule = rule;
+        putRuleInForce(rule);
     };
-    if (rule.states < state.rule.states) {
-        if (!changeWholeWorld(WorldChange::onShown, takeRule))
-            return false;
-    } else {
-        prepareEdit();
-        state.rule = rule;
-    }
-    if (state.drawState > highestState(rule))
-        state.drawState = aliveState;
+    if (rule.states < state.rule.states)
+        return changeWholeWorld(WorldChange::onShown, takeRule);
+    prepareEdit();
+    putRuleInForce(rule);
     return true;
 }
 
@@ -237,9 +240,7 @@ void applyRecordRule(const UndoRecord& record, bool forward) {
     if ((record.ruleBefore.states == record.ruleAfter.states && !statesLacking) ||
         rule == state.rule)
         return;
-    state.rule = rule;
-    if (state.drawState > highestState(rule))
-        state.drawState = aliveState;
+    putRuleInForce(rule);
     tell("The rule is " + formatStateRule(rule) + " again, with the cells brought back");
 }
 

@@ -93,8 +93,7 @@ std::optional<CellPatch> liftSelection(bool trimmed) {
              cellCount((long long)live).c_str(), largestPatchCells);
         return std::nullopt;
     }
-    for (unsigned char& cell : cells)
-        cell = (unsigned char)stateOfAlpha(cell);
+    turnAlphasIntoStates(cells);
     return patchFromBytes(cells.data(), box.width, box.height, trimmed);
 }
 

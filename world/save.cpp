@@ -58,7 +58,7 @@ namespace {
 // file `path` names when the world can't be read.
 template <typename Write>
 SavedWorld saveShownCells(const std::string& path, long long generation, Write write) {
-    const std::vector<unsigned char> cells = readShownCells();
+    std::vector<unsigned char> cells = readShownCells();
     SavedWorld saved;
     if (cells.empty()) {
         saved.file.path = path;
@@ -83,11 +83,7 @@ SavedWorld saveShownCells(const std::string& path, long long generation, Write w
         saved.file = write(encodeRle(world));
         return saved;
     }
-    // The states themselves, not their alpha bytes.
-    std::vector<unsigned char> states(cells.size());
-    std::transform(cells.begin(), cells.end(), states.begin(),
-                   [](unsigned char alpha) { return (unsigned char)stateOfAlpha(alpha); });
-    world.cells = states.data();
+    turnAlphasIntoStates(cells);  // the states themselves, not their alpha bytes
     saved.file = write(encodeStateRle(world));
     return saved;
 }
