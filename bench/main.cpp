@@ -1,7 +1,7 @@
 // tesselbench: how fast Tessel computes and shows generations on this
 // machine, in the program's own window on the real GL pipeline.
 //
-//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | population | loading | undo | rules [SIDE...] | view | edit | graph | homes | sides SIDE...]
+//   tesselbench [GLUT options] [SECONDS] [sparse [SIDE] | speeds | population | loading | undo | rules [SIDE...] | view | edit | graph | homes | states | sides SIDE...]
 //
 // SECONDS (default 2) is the time spent on each of the three measurements
 // of every world size and edge mode; with the memory run at the end the
@@ -31,7 +31,8 @@
 // below zoom 1 and the colours of many states (bench/view.cpp) come after
 // the undo history; "view" runs them alone; the editing marks (bench/editmarks.cpp) come last, "edit" runs
 // them alone; the population graph (bench/graph.cpp) comes after them,
-// "graph" runs it alone.
+// "graph" runs it alone. "states" runs alone the rules of more than two
+// states against Life (bench/states.cpp), not part of the whole run.
 #include "app/shell.h"
 #include "ground/state.h"
 #include "bench/allocations.h"
@@ -565,7 +566,7 @@ static double parseSeconds(int argc, char** argv) {
     const double seconds = std::atof(argv[1]);
     if (seconds > 0.0)
         return seconds;
-    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement] [sparse [SIDE] | speeds | population | loading | undo | rules | sides SIDE...]\n");
+    std::fprintf(stderr, "usage: tesselbench [GLUT options] [SECONDS per measurement] [sparse [SIDE] | speeds | population | loading | undo | rules [SIDE...] | view | edit | graph | homes | states | sides SIDE...]\n");
     std::exit(EXIT_FAILURE);
 }
 
