@@ -250,13 +250,6 @@ std::string lineStarting(const std::string& text, const std::string& start) {
     return "";
 }
 
-// `text` with every "PATH" replaced by `path`.
-std::string withPath(std::string text, const std::string& path) {
-    for (std::size_t at; (at = text.find("PATH")) != std::string::npos;)
-        text.replace(at, 4, path);
-    return text;
-}
-
 // ---- The fixture ---------------------------------------------------------
 
 class EndToEndStates : public EndToEndTest {
