@@ -130,22 +130,11 @@ protected:
         clickCell(place);
     }
 
-    // The program's stdout lines that came since the last call.
-    std::vector<std::string> newLines(size_t atLeast, int timeoutMs = 3000) {
-        const std::string text = waitForStdoutLines(program, seenLines + atLeast, timeoutMs);
-        std::vector<std::string> lines = splitLines(text);
-        std::vector<std::string> fresh(lines.begin() + std::min(seenLines, lines.size()),
-                                       lines.end());
-        seenLines = lines.size();
-        return fresh;
-    }
-
     // Tessel's command line; the folder for pattern files is there by then.
     virtual std::vector<std::string> launchArguments() { return {}; }
 
     WindowPicture picture;
     ClipClient client;
-    size_t seenLines = 0;
 };
 
 TEST_F(EndToEndClipboard, CopiedCellsArriveAsRleInEveryTextTarget) {

@@ -130,19 +130,8 @@ protected:
         return dropAt({60, 60}, {"drop", "text/uri-list", uriList});
     }
 
-    // The program's stdout lines that came since the last call.
-    std::vector<std::string> newLines(size_t atLeast, int timeoutMs = 3000) {
-        const std::string text = waitForStdoutLines(program, seenLines + atLeast, timeoutMs);
-        std::vector<std::string> lines = splitLines(text);
-        std::vector<std::string> fresh(lines.begin() + std::min(seenLines, lines.size()),
-                                       lines.end());
-        seenLines = lines.size();
-        return fresh;
-    }
-
     WindowPicture picture;
     ClipClient source;
-    size_t seenLines = 0;
 };
 
 struct DroppedFile {

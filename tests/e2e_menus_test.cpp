@@ -60,65 +60,6 @@ Spots gliderCells(int dx, int dy) {
     return cells;
 }
 
-// A menu as it appears: a top-level window that the window manager
-// doesn't handle, mapped over the program's window.
-std::vector<Window> openMenus(Display* display, Window programWindow) {
-    std::vector<Window> menus;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return menus;
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        if (children[i] == programWindow ||
-            !XGetWindowAttributes(display, children[i], &attributes))
-            continue;
-        if (attributes.map_state == IsViewable && attributes.override_redirect)
-            menus.push_back(children[i]);
-    }
-    if (children)
-        XFree(children);
-    return menus;
-}
-
-// Waits for a menu that is not in `known` to open; 0 when none does.
-Window waitForMenu(Display* display, Window programWindow, const std::vector<Window>& known,
-                   int timeoutMs = 3000) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (Window menu : openMenus(display, programWindow))
-            if (std::find(known.begin(), known.end(), menu) == known.end())
-                return menu;
-        sleepFor(10);
-    }
-    return 0;
-}
-
-bool waitForMenusClosed(Display* display, Window programWindow, int timeoutMs = 3000) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!openMenus(display, programWindow).empty()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        sleepFor(10);
-    }
-    return true;
-}
-
-// The menu draws its rows of one height from top to bottom; the middle
-// of a row, in the menu window's pointer coordinates (y down).
-std::pair<int, int> rowCentre(Display* display, Window menu, int rows, int row) {
-    const WindowSize size = windowSize(display, menu);
-    return {size.width / 2, size.height * (2 * row + 1) / (2 * rows)};
-}
-
-void pointAtRow(Display* display, Window menu, int rows, int row) {
-    const auto [x, y] = rowCentre(display, menu, rows, row);
-    movePointer(display, menu, x, y);
-}
-
 bool isDark(std::uint32_t pixel) {
     return isKnown(pixel) && redOf(pixel) < 64 && greenOf(pixel) < 64 && blueOf(pixel) < 64;
 }
@@ -233,7 +174,7 @@ protected:
     // Opens the main menu, releases on the submenu entry at `entryRow` and
     // clicks the submenu's row `row`; false when a menu didn't show up.
     bool chooseFromSubmenu(int entryRow, int submenuRows, int row) {
-        const Window menu = openMainMenu();
+        const Window menu = openMainMenu(display, window);
         if (menu == 0)
             return false;
         // A release on a submenu entry leaves both menus open.
@@ -246,13 +187,6 @@ protected:
         pressButton(display, rightButton);
         releaseButton(display, rightButton);
         return waitForMenusClosed(display, window);
-    }
-
-    // A right press inside the window opens the main menu.
-    Window openMainMenu() {
-        movePointer(display, window, 40, 20);
-        pressButton(display, rightButton);
-        return waitForMenu(display, window, {});
     }
 
     // Reads the menu's first picture, then has the menu drawn again in the
@@ -288,7 +222,7 @@ protected:
     // Opens the main menu and, from it, every submenu in turn.
     void openEveryMenu(MenuVisit visit) {
         const bool check = visit == MenuVisit::checkFirstPictures;
-        const Window menu = openMainMenu();
+        const Window menu = openMainMenu(display, window);
         ASSERT_NE(menu, 0u) << "no menu window appeared";
         // The menu opens with its top-left corner at the pointer, on no
         // entry: the release there leaves it open.
@@ -323,7 +257,7 @@ protected:
 TEST_F(EndToEndMenus, RightPressOpensTheMainMenuWithItsLabels) {
     start();
     ASSERT_TRUE(openMenus(display, window).empty());
-    const Window menu = openMainMenu();
+    const Window menu = openMainMenu(display, window);
     ASSERT_NE(menu, 0u) << "no menu window appeared";
     // With the pointer over the first row, every row shows its label,
     // whether that row is drawn highlighted or not.
@@ -500,7 +434,7 @@ TEST_F(EndToEndMenus, SeedsChangesTheNextGeneration) {
 
 TEST_F(EndToEndMenus, QuitEndsTheProgramWithStatusZero) {
     start();
-    const Window menu = openMainMenu();
+    const Window menu = openMainMenu(display, window);
     ASSERT_NE(menu, 0u) << "no menu window appeared";
     pointAtRow(display, menu, mainMenuRows, quitRow);
     releaseButton(display, rightButton);

@@ -9,13 +9,10 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A glider of 5 cells, far from the edges of the default world.
 const char* gliderText = "#Life 1.05\n.*.\n..*\n***\n";
@@ -34,15 +31,7 @@ protected:
     // `expected`; gives the last text read.
     std::string waitForText(int x, int baseline, int length, const std::string& expected,
                             int timeoutMs = 3000) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        std::string text;
-        do {
-            text = readOverlayText(capturePicture(display, window), x, baseline, length);
-            if (text == expected)
-                break;
-            sleepFor(20);
-        } while (Clock::now() < deadline);
-        return text;
+        return waitForOverlayText(display, window, x, baseline, length, expected, timeoutMs);
     }
 
     std::string waitForInfo(const std::string& expected) {

@@ -33,15 +33,8 @@ protected:
 
     // Starts tessel in the test's folder, so that saves land there.
     void start(const std::vector<std::string>& args = {}) {
-        std::vector<std::string> words = {"-c", "cd \"$1\" && shift && exec \"$0\" \"$@\"",
-                                          tesselBinary(), folder};
-        words.insert(words.end(), args.begin(), args.end());
-        program = startProgram(display, "/bin/sh", words);
-        ASSERT_GT(program.pid, 0);
-        window = waitForProgramWindow(display, program, 10000);
-        ASSERT_NE(window, 0u) << readStderr(program);
-        waitForFirstFrame(display, window);
-        focusWindow(display, window);
+        WindowPicture firstFrame;
+        ASSERT_NO_FATAL_FAILURE(launchInFolder(folder, args, &firstFrame));
     }
 
     void control(KeySym key) { ASSERT_TRUE(tapKey(display, key, controlModifier)); }

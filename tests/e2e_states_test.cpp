@@ -250,13 +250,6 @@ std::string lineStarting(const std::string& text, const std::string& start) {
     return "";
 }
 
-// `text` with every "PATH" replaced by `path`.
-std::string withPath(std::string text, const std::string& path) {
-    for (std::size_t at; (at = text.find("PATH")) != std::string::npos;)
-        text.replace(at, 4, path);
-    return text;
-}
-
 // ---- The fixture ---------------------------------------------------------
 
 class EndToEndStates : public EndToEndTest {
@@ -270,16 +263,7 @@ protected:
     // waits for its first frame with the keyboard focus.
     void start(const std::vector<std::string>& args) {
         stopProgram(program);
-        seenLines = 0;
-        std::vector<std::string> words = {"-c", "cd \"$1\" && shift && exec \"$0\" \"$@\"",
-                                          tesselBinary(), folder};
-        words.insert(words.end(), args.begin(), args.end());
-        program = startProgram(display, "/bin/sh", words);
-        ASSERT_GT(program.pid, 0);
-        window = waitForProgramWindow(display, program, 10000);
-        ASSERT_NE(window, 0u) << "no window; stderr: " << readStderr(program);
-        picture = waitForFirstFrame(display, window);
-        focusWindow(display, window);
+        ASSERT_NO_FATAL_FAILURE(launchInFolder(folder, args, &picture));
     }
 
     // Waits until the picture shows exactly `cells` in their colours, as
@@ -309,16 +293,6 @@ protected:
         type(text + "\n");
     }
 
-    // The program's stdout lines that came since the last call.
-    std::vector<std::string> newLines(size_t atLeast, int timeoutMs = 5000) {
-        const std::string text = waitForStdoutLines(program, seenLines + atLeast, timeoutMs);
-        std::vector<std::string> lines = splitLines(text);
-        std::vector<std::string> fresh(lines.begin() + std::min(seenLines, lines.size()),
-                                       lines.end());
-        seenLines = lines.size();
-        return fresh;
-    }
-
     // The pointer over cell `cell` of a world at zoom 2 with its lower-left
     // corner on the window's.
     void pointAt(Spot cell) {
@@ -344,21 +318,12 @@ protected:
     // Polls until the overlay's line at `baseline` reads `expected`; gives
     // the last text read.
     std::string waitForOverlay(int baseline, const std::string& expected) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(3000);
-        std::string text;
-        do {
-            text = readOverlayText(capturePicture(display, window), 5, baseline,
-                                   int(expected.size()) + 4);
-            if (text == expected)
-                break;
-            sleepFor(20);
-        } while (Clock::now() < deadline);
-        return text;
+        return waitForOverlayText(display, window, 5, baseline, int(expected.size()) + 4,
+                                  expected);
     }
 
     WindowPicture picture;
     ClipClient client;
-    size_t seenLines = 0;
 };
 
 // The overlay's lines from the bottom: the generation, the cells and the
@@ -481,53 +446,12 @@ constexpr int ruleRow = 13;
 constexpr int ruleMenuRows = 17;
 constexpr int wireWorldRow = 16;
 
-// The menus that are open: top-level windows that the window manager
-// doesn't handle, mapped over the program's window.
-std::vector<Window> openMenus(Display* display, Window programWindow) {
-    std::vector<Window> menus;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return menus;
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        if (children[i] != programWindow &&
-            XGetWindowAttributes(display, children[i], &attributes) &&
-            attributes.map_state == IsViewable && attributes.override_redirect)
-            menus.push_back(children[i]);
-    }
-    if (children)
-        XFree(children);
-    return menus;
-}
-
-// Waits for a menu that is not in `known` to open; 0 when none does.
-Window waitForMenu(Display* display, Window programWindow, const std::vector<Window>& known) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(3000);
-    while (Clock::now() < deadline) {
-        for (Window menu : openMenus(display, programWindow))
-            if (std::find(known.begin(), known.end(), menu) == known.end())
-                return menu;
-        sleepFor(10);
-    }
-    return 0;
-}
-
-// The pointer on the middle of row `row` of a menu of `rows` rows of one height.
-void pointAtRow(Display* display, Window menu, int rows, int row) {
-    const WindowSize size = windowSize(display, menu);
-    movePointer(display, menu, size.width / 2, size.height * (2 * row + 1) / (2 * rows));
-}
-
 class StatesDrawn : public EndToEndStates {
 protected:
     // A right press opens the main menu, its release on Rule opens the
     // submenu, and a click on its row `row` chooses the rule there.
     void chooseRuleFromMenu(int row) {
-        movePointer(display, window, 40, 20);
-        pressButton(display, rightButton);
-        const Window menu = waitForMenu(display, window, {});
+        const Window menu = openMainMenu(display, window);
         ASSERT_NE(menu, 0u) << "no menu opened";
         pointAtRow(display, menu, mainMenuRows, ruleRow);
         releaseButton(display, rightButton);
@@ -536,10 +460,7 @@ protected:
         pointAtRow(display, submenu, ruleMenuRows, row);
         pressButton(display, rightButton);
         releaseButton(display, rightButton);
-        const auto deadline = Clock::now() + std::chrono::milliseconds(3000);
-        while (!openMenus(display, window).empty() && Clock::now() < deadline)
-            sleepFor(10);
-        ASSERT_TRUE(openMenus(display, window).empty()) << "the menus stayed open";
+        ASSERT_TRUE(waitForMenusClosed(display, window)) << "the menus stayed open";
     }
 
     // Presses k and checks its line on stdout and in the overlay, which n

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -137,20 +136,13 @@ Cells gliderAtCentre() {
     return cellsFromText(256, 256, 128, 129, {"***", "..*", ".*."});
 }
 
-class PatternFile : public GlTest {
+class PatternFile : public GlTestWithFolder {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
-        folder = makeTempFolder();
-        ASSERT_FALSE(folder.empty());
+        ASSERT_NO_FATAL_FAILURE(GlTestWithFolder::SetUp());
         state.patternPath = writePatternFile(folder, "glider.lif", gliderText);
         state.patternNamed = true;
     }
-    void TearDown() override {
-        std::filesystem::remove_all(folder);
-        GlTest::TearDown();
-    }
-    std::string folder;
 };
 
 TEST_F(PatternFile, LClearsAndReloadsIt) {

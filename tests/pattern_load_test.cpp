@@ -7,29 +7,16 @@
 #include "world/files.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-class LoadPattern : public GlTest {
+class LoadPattern : public GlTestWithFolder {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        folder = makeTempFolder();
-        ASSERT_FALSE(folder.empty());
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(folder);
-        GlTest::TearDown();
-    }
-
     std::string write(const std::string& bytes) {
         return writePatternFile(folder, "pattern.lif", bytes);
     }
-
-    std::string folder;
 };
 
 // The live cells of the world in reading order of readWorld.

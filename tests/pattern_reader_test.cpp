@@ -127,13 +127,6 @@ struct OutputCase {
     std::string out;  // with PATH for the file's path
 };
 
-// `out` with the path in place of each PATH.
-std::string withPath(std::string out, const std::string& path) {
-    for (std::size_t at; (at = out.find("PATH")) != std::string::npos;)
-        out.replace(at, 4, path);
-    return out;
-}
-
 const std::string noLiveCell = "Pattern file 'PATH' holds no live cell\n";
 
 TEST_F(PatternReader, WritesDescriptionsFromTheirFourthCharacter) {

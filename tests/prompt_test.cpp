@@ -28,6 +28,25 @@ namespace fs = std::filesystem;
 constexpr unsigned char enter = 13;
 constexpr unsigned char escape = 27;
 
+// A rule typed at the rule prompt: the rule it gives, the line it prints,
+// and the Rule submenu's row it marks with that row's marked label.
+struct RuleEntry {
+    const char* text;
+    const char* rule;
+    const char* line;
+    int marked;  // the Rule submenu's row
+    const char* label;
+};
+
+// The label of the Rule submenu's row `row` when it isn't marked.
+std::string plainRuleLabel(int row) {
+    if (row < namedRuleCount)
+        return namedRules[row].name;
+    if (row > namedRuleCount)
+        return namedStateRules[row - namedRuleCount - 1].name;
+    return otherRuleLabel;
+}
+
 // Each test works in a folder of its own, the current directory, with the
 // state folder for the histories inside it.
 class Prompt : public GlTest {
@@ -59,6 +78,20 @@ protected:
         press(21);  // Ctrl+U
         type(text);
         press(enter);
+    }
+
+    // Enters `entry` at the rule prompt: it prints its line and closes the
+    // prompt, its rule is in force, and of the Rule submenu's first `rows`
+    // rows only its row is marked.
+    static void expectRuleTaken(const RuleEntry& entry, int rows) {
+        ::testing::internal::CaptureStdout();
+        enterAt(ruleKey, entry.text);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), entry.line) << entry.text;
+        EXPECT_FALSE(state.prompt.open);
+        EXPECT_EQ(formatStateRule(state.rule), entry.rule);
+        for (int i = 0; i < rows; ++i)
+            EXPECT_EQ(ruleMenuLabel(i), i == entry.marked ? entry.label : plainRuleLabel(i))
+                << entry.text << " " << i;
     }
 
     static void setWorld(const Cells& cells) {
@@ -336,30 +369,14 @@ TEST_F(Prompt, AnyKeyStopsTheRunTowardsAGenerationEarly) {
 }
 
 TEST_F(Prompt, RuleTakesAnySpellingAndTheMenuMarksIt) {
-    struct Case {
-        const char* text;
-        const char* rule;
-        const char* line;
-        int marked;  // the Rule submenu's entry
-        const char* label;
-    };
-    const Case cases[] = {
+    const RuleEntry cases[] = {
         {"b3/s2ceakn34q", "B3/S2-i34q", "Tessel runs the rule Tlife, B3/S2-i34q\n", 10, "* Tlife"},
         {"highlife", "B36/S23", "Tessel runs the rule HighLife, B36/S23\n", 1, "* HighLife"},
         {"23_36", "B36/S23", "Tessel runs the rule HighLife, B36/S23\n", 1, "* HighLife"},
         {" S2/B2-a ", "B2-a/S2", "Tessel runs the rule B2-a/S2\n", 13, "* Other: B2-a/S2 (ctrl+k)"},
     };
-    for (const Case& c : cases) {
-        ::testing::internal::CaptureStdout();
-        enterAt(ruleKey, c.text);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.line) << c.text;
-        EXPECT_FALSE(state.prompt.open);
-        EXPECT_EQ(formatStateRule(state.rule), c.rule);
-        for (int i = 0; i <= namedRuleCount; ++i) {
-            const std::string plain = i < namedRuleCount ? namedRules[i].name : otherRuleLabel;
-            EXPECT_EQ(ruleMenuLabel(i), i == c.marked ? c.label : plain) << c.text << " " << i;
-        }
-    }
+    for (const RuleEntry& c : cases)
+        expectRuleTaken(c, namedRuleCount + 1);
     // The menu's last entry opens the prompt.
     onRuleMenu(namedRuleCount);
     EXPECT_TRUE(state.prompt.open);
@@ -369,14 +386,7 @@ TEST_F(Prompt, RuleTakesAnySpellingAndTheMenuMarksIt) {
 // Generations rules in each spelling and WireWorld, by notation or by the
 // name the Rule submenu gives them; the submenu marks them.
 TEST_F(Prompt, RuleTakesGenerationsAndWireWorld) {
-    struct Case {
-        const char* text;
-        const char* rule;
-        const char* line;
-        int marked;  // the Rule submenu's row
-        const char* label;
-    };
-    const Case cases[] = {
+    const RuleEntry cases[] = {
         {"brian's brain", "/2/3", "Tessel runs the rule Brian's Brain, /2/3\n", 14,
          "* Brian's Brain"},
         {"B2/S/C3", "/2/3", "Tessel runs the rule Brian's Brain, /2/3\n", 14, "* Brian's Brain"},
@@ -392,24 +402,10 @@ TEST_F(Prompt, RuleTakesGenerationsAndWireWorld) {
          "* Other: 12/34/256 (ctrl+k)"},
         {"23/3/2", "23/3/2", "Tessel runs the rule 23/3/2\n", 13, "* Other: 23/3/2 (ctrl+k)"},
     };
-    const int rows = namedRuleCount + 1 + namedStateRuleCount;
-    for (const Case& c : cases) {
-        ::testing::internal::CaptureStdout();
-        enterAt(ruleKey, c.text);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.line) << c.text;
-        EXPECT_FALSE(state.prompt.open);
-        EXPECT_EQ(formatStateRule(state.rule), c.rule);
-        for (int i = 0; i < rows; ++i) {
-            std::string plain = otherRuleLabel;
-            if (i < namedRuleCount)
-                plain = namedRules[i].name;
-            else if (i > namedRuleCount)
-                plain = namedStateRules[i - namedRuleCount - 1].name;
-            EXPECT_EQ(ruleMenuLabel(i), i == c.marked ? c.label : plain) << c.text << " " << i;
-        }
-    }
+    for (const RuleEntry& c : cases)
+        expectRuleTaken(c, namedRuleCount + 1 + namedStateRuleCount);
     // Rules of more states Tessel doesn't run keep the prompt open with the line.
-    const Case refused[] = {
+    const RuleEntry refused[] = {
         {"LifeHistory", "", "rule \"LifeHistory\" names a rule of more than two states that "
                             "Tessel doesn't run; of those it reads Generations rules (345/2/4, "
                             "B2/S345/C4) and WireWorld", 0, ""},
@@ -419,7 +415,7 @@ TEST_F(Prompt, RuleTakesGenerationsAndWireWorld) {
                           "would bring the whole background to life; Tessel reads Generations "
                           "rules without B0 only", 0, ""},
     };
-    for (const Case& c : refused) {
+    for (const RuleEntry& c : refused) {
         enterAt(ruleKey, c.text);
         EXPECT_TRUE(state.prompt.open) << c.text;
         EXPECT_EQ(state.prompt.message, c.line) << c.text;

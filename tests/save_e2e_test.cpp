@@ -27,10 +27,8 @@ Spots rPentomino(int generations) {
     return cells;
 }
 
-// The shell script that starts tessel in folder $1 with the arguments
-// after it, or first makes $1 read-only in a mount namespace of its own.
+// startInFolder, after making $1 read-only in a mount namespace of its own.
 // Every step execs, so the program keeps the started process's id.
-constexpr const char* startInFolder = "cd \"$1\" && shift && exec \"$0\" \"$@\"";
 constexpr const char* startInReadOnlyFolder =
     "exec unshare --mount --map-root-user sh -c '"
     "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && "
@@ -41,15 +39,8 @@ protected:
     // Starts tessel in `where` and waits for its first frame.
     void startIn(const std::string& where, const std::vector<std::string>& args,
                  bool readOnly = false) {
-        std::vector<std::string> words = {"-c", readOnly ? startInReadOnlyFolder : startInFolder,
-                                          tesselBinary(), where};
-        words.insert(words.end(), args.begin(), args.end());
-        program = startProgram(display, "/bin/sh", words);
-        ASSERT_GT(program.pid, 0);
-        window = waitForProgramWindow(display, program, 10000);
-        ASSERT_NE(window, 0u) << "no window; stderr: " << readStderr(program);
-        picture = waitForFirstFrame(display, window);
-        focusWindow(display, window);
+        ASSERT_NO_FATAL_FAILURE(launchInFolder(
+            where, args, &picture, readOnly ? startInReadOnlyFolder : startInFolder));
     }
 
     // Waits until the picture shows `cells` at the default start's zoom 2.

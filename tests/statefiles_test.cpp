@@ -54,27 +54,7 @@ StateRule ruleOf(const char* text) {
     return reading.rule;
 }
 
-// `text` with every "PATH" replaced by `path`.
-std::string withPath(std::string text, const std::string& path) {
-    for (std::size_t at; (at = text.find("PATH")) != std::string::npos;)
-        text.replace(at, 4, path);
-    return text;
-}
-
-class StateFiles : public GlTest {
-protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        folder = makeTempFolder();
-        ASSERT_FALSE(folder.empty());
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(folder);
-        GlTest::TearDown();
-    }
-
-    std::string folder;
-};
+class StateFiles : public GlTestWithFolder {};
 
 const std::string starWarsRle = "x = 5, y = 1, rule = 345/2/4\nABC.A!\n";
 const std::string brainRle = "x = 3, y = 2, rule = /2/3\n.AB$2A!\n";

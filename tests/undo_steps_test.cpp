@@ -198,16 +198,11 @@ const std::vector<StepCase>& stepCases() {
     return cases;
 }
 
-class UndoSteps : public GlTest {
+class UndoSteps : public GlTestWithFolder {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
-        patternFolder = makeTempFolder();
-        ASSERT_FALSE(patternFolder.empty());
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(patternFolder);
-        GlTest::TearDown();
+        ASSERT_NO_FATAL_FAILURE(GlTestWithFolder::SetUp());
+        patternFolder = folder;
     }
 };
 

@@ -2,8 +2,18 @@
 
 #include "tests/fixtures/patternfiles.h"
 
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
+
+namespace {
+
+constexpr unsigned rightButton = 3;
+
+}  // namespace
 
 bool isGrey(std::uint32_t pixel) {
     const int red = redOf(pixel);
@@ -88,6 +98,66 @@ void expectCellsPicture(const WindowPicture& picture, const Spots& cells, int zo
     EXPECT_EQ(unexpected, 0);
 }
 
+std::vector<Window> openMenus(Display* display, Window programWindow) {
+    std::vector<Window> menus;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return menus;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (children[i] == programWindow ||
+            !XGetWindowAttributes(display, children[i], &attributes))
+            continue;
+        if (attributes.map_state == IsViewable && attributes.override_redirect)
+            menus.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return menus;
+}
+
+Window waitForMenu(Display* display, Window programWindow, const std::vector<Window>& known,
+                   int timeoutMs) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (Window menu : openMenus(display, programWindow))
+            if (std::find(known.begin(), known.end(), menu) == known.end())
+                return menu;
+        sleepFor(10);
+    }
+    return 0;
+}
+
+bool waitForMenusClosed(Display* display, Window programWindow, int timeoutMs) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!openMenus(display, programWindow).empty()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        sleepFor(10);
+    }
+    return true;
+}
+
+Window openMainMenu(Display* display, Window programWindow) {
+    movePointer(display, programWindow, 40, 20);
+    pressButton(display, rightButton);
+    return waitForMenu(display, programWindow, {});
+}
+
+std::pair<int, int> rowCentre(Display* display, Window menu, int rows, int row) {
+    const WindowSize size = windowSize(display, menu);
+    return {size.width / 2, size.height * (2 * row + 1) / (2 * rows)};
+}
+
+void pointAtRow(Display* display, Window menu, int rows, int row) {
+    const auto [x, y] = rowCentre(display, menu, rows, row);
+    movePointer(display, menu, x, y);
+}
+
 void EndToEndTest::SetUp() {
     display = openDisplay();
     ASSERT_NE(display, nullptr) << "no X display with XTest; is DISPLAY set?";
@@ -114,6 +184,27 @@ void EndToEndTest::launchFocused(const std::vector<std::string>& args,
     ASSERT_NO_FATAL_FAILURE(launch(args));
     focusWindow(display, window);
     *firstFrame = waitForFirstFrame(display, window);
+}
+
+void EndToEndTest::launchInFolder(const std::string& where, const std::vector<std::string>& args,
+                                  WindowPicture* firstFrame, const char* script) {
+    seenLines = 0;
+    std::vector<std::string> words = {"-c", script, tesselBinary(), where};
+    words.insert(words.end(), args.begin(), args.end());
+    program = startProgram(display, "/bin/sh", words);
+    ASSERT_GT(program.pid, 0);
+    window = waitForProgramWindow(display, program, 10000);
+    ASSERT_NE(window, 0u) << "no window; stderr: " << readStderr(program);
+    *firstFrame = waitForFirstFrame(display, window);
+    focusWindow(display, window);
+}
+
+std::vector<std::string> EndToEndTest::newLines(size_t atLeast, int timeoutMs) {
+    const std::string text = waitForStdoutLines(program, seenLines + atLeast, timeoutMs);
+    std::vector<std::string> lines = splitLines(text);
+    std::vector<std::string> fresh(lines.begin() + std::min(seenLines, lines.size()), lines.end());
+    seenLines = lines.size();
+    return fresh;
 }
 
 std::string EndToEndTest::writePattern(const std::string& name, const std::string& text) {

@@ -54,6 +54,32 @@ WindowPicture waitForGreen(Display* display, Window window, const Spots& expecte
 // lies just outside a world that fills the window).
 void expectCellsPicture(const WindowPicture& picture, const Spots& cells, int zoom);
 
+// The menus that are open: top-level windows other than `programWindow`
+// that the window manager doesn't handle, mapped over it.
+std::vector<Window> openMenus(Display* display, Window programWindow);
+
+// Waits for a menu that is not in `known` to open; 0 when none does.
+Window waitForMenu(Display* display, Window programWindow, const std::vector<Window>& known,
+                   int timeoutMs = 3000);
+
+// Waits until no menu is open; false when one still is after `timeoutMs`.
+bool waitForMenusClosed(Display* display, Window programWindow, int timeoutMs = 3000);
+
+// A right press inside the program's window opens the main menu; gives the
+// menu, or 0 when none opened.
+Window openMainMenu(Display* display, Window programWindow);
+
+// The middle of row `row` of a menu that draws `rows` rows of one height
+// from top to bottom, in the menu window's pointer coordinates (y down).
+std::pair<int, int> rowCentre(Display* display, Window menu, int rows, int row);
+
+// Moves the pointer to the middle of that row.
+void pointAtRow(Display* display, Window menu, int rows, int row);
+
+// The shell script that starts tessel, $0, in folder $1 with the arguments
+// after it. It execs, so the program keeps the started process's id.
+constexpr const char* startInFolder = "cd \"$1\" && shift && exec \"$0\" \"$@\"";
+
 // A display of the test's own, a temp folder for pattern files, and the
 // program it starts, ended after the test.
 class EndToEndTest : public ::testing::Test {
@@ -70,11 +96,23 @@ protected:
     // waits for the first frame, given in `firstFrame`.
     void launchFocused(const std::vector<std::string>& args, WindowPicture* firstFrame);
 
+    // Starts tessel with `args` through the shell script `script`, which
+    // gets the folder `where` as $1, so that saves land there; waits for its
+    // window and first frame, given in `firstFrame`, then gives the window
+    // the keyboard focus. Stdout lines count from the start again.
+    void launchInFolder(const std::string& where, const std::vector<std::string>& args,
+                        WindowPicture* firstFrame, const char* script = startInFolder);
+
     // Writes a pattern file into the test's folder and gives its path.
     std::string writePattern(const std::string& name, const std::string& text);
+
+    // The program's stdout lines that came since the last call, once at
+    // least `atLeast` have come or `timeoutMs` have passed.
+    std::vector<std::string> newLines(size_t atLeast, int timeoutMs = 5000);
 
     Display* display = nullptr;
     std::string folder;
     Program program;
     Window window = 0;
+    size_t seenLines = 0;  // of stdout, that newLines gave
 };

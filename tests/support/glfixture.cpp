@@ -2,6 +2,8 @@
 
 #include "tests/support/statereference.h"
 
+#include "tests/fixtures/patternfiles.h"
+
 #include "engine/home.h"
 #include "engine/world.h"
 
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -159,6 +162,17 @@ std::vector<Cell> liveCells(const Cells& cells, int worldWidth) {
 
 std::ostream& operator<<(std::ostream& out, const Cell& cell) {
     return out << "(" << cell.x << ", " << cell.y << ")";
+}
+
+void GlTestWithFolder::SetUp() {
+    GlTest::SetUp();
+    folder = makeTempFolder();
+    ASSERT_FALSE(folder.empty());
+}
+
+void GlTestWithFolder::TearDown() {
+    std::filesystem::remove_all(folder);
+    GlTest::TearDown();
 }
 
 void WithoutOffscreenHomes::SetUp() {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // Opens the window the first time it is called; GLUT initialises once per
@@ -112,6 +113,16 @@ protected:
         resetProgram();
     }
     void TearDown() override { finishTestCase(); }
+};
+
+// A GlTest with a temp folder of its own for the case's files, made before
+// each case and removed, with everything in it, after it.
+class GlTestWithFolder : public GlTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string folder;
 };
 
 // A test of Tessel on a driver without offscreen homes: the world stays in

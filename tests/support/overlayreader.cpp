@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include <array>
+#include <chrono>
 #include <map>
 
 namespace {
@@ -76,5 +77,18 @@ std::string readOverlayText(const WindowPicture& picture, int x0, int baseline, 
     }
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
+    return text;
+}
+
+std::string waitForOverlayText(Display* display, Window window, int x0, int baseline, int length,
+                               const std::string& expected, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string text;
+    do {
+        text = readOverlayText(capturePicture(display, window), x0, baseline, length);
+        if (text == expected)
+            break;
+        sleepFor(20);
+    } while (std::chrono::steady_clock::now() < deadline);
     return text;
 }

@@ -12,3 +12,8 @@
 // drawText takes them), with trailing blanks removed. A cell that matches
 // no glyph reads as '\x7f'.
 std::string readOverlayText(const WindowPicture& picture, int x0, int baseline, int length);
+
+// Reads that text from the window's picture until it is `expected` or
+// `timeoutMs` have passed; gives the last text read.
+std::string waitForOverlayText(Display* display, Window window, int x0, int baseline, int length,
+                               const std::string& expected, int timeoutMs = 3000);
